@@ -1,0 +1,70 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+
+// The window as designed: every control with its kind, container, caption or initial text,
+// place, list, initial state and limit. The headless window and the Qt view are both built
+// from this one table.
+namespace ornix::app {
+
+enum class List {
+    none,
+    ssid,
+    hops,
+    offset,
+    ptt,
+    path1,
+    path2,
+    path3,
+    table,
+    mode,
+    alias,
+    mic_e,
+    servers,
+    backlight,
+    unit,
+    ports,
+};
+
+struct ControlSpec {
+    toolkit::Kind kind;
+    const char* name;
+    const char* container;  // "" is the window; "SSTab1" with page is a tab page
+    const char16_t* caption = u"";  // caption, or initial text of a text box
+    toolkit::Place place;
+    int page = -1;             // tab page of a control placed directly on SSTab1
+    int limit = 0;             // text boxes: length limit, 0 none
+    List list = List::none;    // combo boxes: the fixed list they offer
+    bool list_only = false;    // combo boxes
+    bool enabled = true;       // disabled (or, for labels, greyed) as designed
+    bool multiline = false;    // text boxes
+    int min = 0, max = 0;      // sliders
+    int index = 0;             // option buttons: index in their group
+
+    constexpr ControlSpec disabled() const {
+        ControlSpec s = *this;
+        s.enabled = false;
+        return s;
+    }
+    constexpr ControlSpec on_page(int p) const {
+        ControlSpec s = *this;
+        s.page = p;
+        return s;
+    }
+};
+
+std::span<const ControlSpec> catalogue();
+
+// The items of a fixed list, as filled at start-up.
+const std::vector<std::u16string>& list_items(List list);
+
+inline constexpr const char16_t* kWindowCaption = u"Quorvex ORNIX APRS Tracker";
+// Designed client area in twips.
+inline constexpr int kDesignWidth = 7440;
+inline constexpr int kDesignHeight = 8655;
+
+}  // namespace ornix::app

@@ -1,0 +1,111 @@
+#include "app/main_window.h"
+
+#include <stdexcept>
+
+#include "config/reactions.h"
+
+namespace ornix::app {
+
+using namespace ornix::toolkit;
+
+namespace {
+
+std::unique_ptr<Control> make_control(const ControlSpec& spec) {
+    switch (spec.kind) {
+        case Kind::label: {
+            auto c = std::make_unique<Label>(spec.name);
+            c->set_caption(spec.caption);
+            return c;
+        }
+        case Kind::text_box: {
+            auto c = std::make_unique<TextBox>(spec.name);
+            c->multiline = spec.multiline;
+            c->set_max_length(static_cast<std::size_t>(spec.limit));
+            c->set_text(spec.caption);
+            return c;
+        }
+        case Kind::combo_box: {
+            auto c = std::make_unique<ComboBox>(spec.name, spec.list_only);
+            for (const auto& item : list_items(spec.list)) c->add_item(item);
+            return c;
+        }
+        case Kind::check_box: {
+            auto c = std::make_unique<CheckBox>(spec.name);
+            c->set_caption(spec.caption);
+            return c;
+        }
+        case Kind::option_group: return std::make_unique<OptionGroup>(spec.name);
+        case Kind::slider: return std::make_unique<Slider>(spec.name, spec.min, spec.max);
+        case Kind::button: {
+            auto c = std::make_unique<Button>(spec.name);
+            c->set_caption(spec.caption);
+            return c;
+        }
+        case Kind::frame: {
+            auto c = std::make_unique<Frame>(spec.name);
+            c->caption = spec.caption;
+            return c;
+        }
+        case Kind::tab: {
+            auto c = std::make_unique<TabControl>(spec.name);
+            c->add_page(u"RF RADIO");
+            c->add_page(u"GPRS SETUP");
+            return c;
+        }
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    config::install_reactions(*this);
+
+    // Start-up states beyond the design: these fields only show values the tracker sets.
+    Text5.set_text(u"----");
+    Text5.set_enabled(false);
+    Label21.set_enabled(false);
+    Check14.set_enabled(false);
+    Label39.set_enabled(false);
+    Text17.set_text(u"--");
+    Text17.set_enabled(false);
+    Combo8.set_enabled(false);
+    Label2.set_enabled(false);
+    Text3.set_enabled(false);
+}
+
+Control* MainWindow::find(const std::string& name) const {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second.get();
+}
+
+bool MainWindow::build() {
+    for (const ControlSpec& spec : catalogue()) {
+        auto existing = by_name_.find(spec.name);
+        if (spec.kind == Kind::option_group && existing != by_name_.end()) {
+            auto& group = static_cast<OptionGroup&>(*existing->second);
+            group.add_button(spec.caption, spec.place);
+            group.set_button_enabled(group.size() - 1, spec.enabled);
+            continue;
+        }
+        if (existing != by_name_.end()) throw std::logic_error("duplicate control " + std::string(spec.name));
+        auto control = make_control(spec);
+        if (auto* group = dynamic_cast<OptionGroup*>(control.get())) {
+            group->add_button(spec.caption, spec.place);
+            group->set_button_enabled(0, spec.enabled);
+        } else {
+            control->place = spec.place;
+            control->set_enabled(spec.enabled);
+        }
+        control->container = spec.container;
+        control->page = spec.page;
+        if (auto parent = by_name_.find(spec.container); parent != by_name_.end() && spec.page < 0) {
+            control->page = parent->second->page;
+        }
+        order_.push_back(control.get());
+        by_name_.emplace(spec.name, std::move(control));
+    }
+    return true;
+}
+
+}  // namespace ornix::app

@@ -1,0 +1,289 @@
+#include "config/apply.h"
+
+#include <functional>
+
+#include "app/main_window.h"
+#include "config/tables.h"
+#include "config/values.h"
+
+namespace ornix::config {
+
+namespace {
+
+using toolkit::CheckBox;
+using toolkit::ComboBox;
+
+// Line positions are 1-based; a position past the end reads as the empty text.
+class Line {
+public:
+    explicit Line(std::u16string_view text) : text_(text) {}
+
+    std::u16string_view at(std::size_t n) const { return range(n, n); }
+    std::u16string_view range(std::size_t from, std::size_t to) const {
+        if (from > text_.size()) return {};
+        return text_.substr(from - 1, to - from + 1);
+    }
+    std::u16string_view from(std::size_t n) const { return range(n, text_.size()); }
+    char16_t ch(std::size_t n) const { return n <= text_.size() ? text_[n - 1] : u'\0'; }
+    bool is(std::size_t n, char16_t c) const { return n <= text_.size() && text_[n - 1] == c; }
+    // The character code at a position; a missing character cannot be coded.
+    int code(std::size_t n) const {
+        if (n > text_.size()) throw RecordError("position " + std::to_string(n) + " is missing");
+        return char_code(text_[n - 1]);
+    }
+
+private:
+    std::u16string_view text_;
+};
+
+// Runs the steps of one record under a failure policy.
+class Steps {
+public:
+    explicit Steps(FailurePolicy policy) : policy_(policy) {}
+
+    template <typename F>
+    void operator()(F&& step) {
+        try {
+            step();
+        } catch (const std::runtime_error&) {  // RecordError or toolkit::ControlError
+            if (policy_ == FailurePolicy::stop_at_first) throw;
+            all_applied_ = false;
+        }
+    }
+    bool all_applied() const { return all_applied_; }
+
+private:
+    FailurePolicy policy_;
+    bool all_applied_ = true;
+};
+
+// "0" clears, "1" ticks; any other character (or none) ticks when else_ticks, else leaves
+// the box alone.
+void flag_step(CheckBox& box, const Line& line, std::size_t pos, bool else_ticks) {
+    if (line.is(pos, u'0')) {
+        box.set_value(CheckBox::clear);
+    } else if (line.is(pos, u'1') || else_ticks) {
+        box.set_value(CheckBox::ticked);
+    }
+}
+
+std::u16string text(std::u16string_view view) { return std::u16string(view); }
+
+bool is_digit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+
+void path_steps(Steps& step, const Line& line, ComboBox& path, ComboBox& hops) {
+    if (line.is(4, u'0')) {
+        step([&] { path.set_text(u"Non"); });
+        step([&] { hops.set_enabled(false); });
+    } else {
+        step([&] { path.set_text(text(line.range(4, 9))); });
+        step([&] { hops.set_text(text(line.at(10))); });
+    }
+}
+
+void offset_steps(Steps& step, const Line& line, std::size_t pos, ComboBox& box) {
+    step([&] { box.set_text(decimal(line.code(pos) - 80)); });
+}
+
+// A received "!" reads as -47, which the tracker means as -16.
+void offset_fix(Steps& step, ComboBox& box) {
+    step([&] {
+        if (box.text() == u"-47") box.set_text(u"-16");
+    });
+}
+
+void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, bool received) {
+    switch (key) {
+        case 0:
+            step([&] { w.Label17.set_caption(text(line.from(4))); });
+            if (received) w.ConfigReceived = 1;
+            // Tracker models: "A..T" has no auto power-off, "A..4" no digipeater.
+            step([&] {
+                if (line.is(4, u'A') && line.is(8, u'T')) {
+                    w.Check2.set_value(CheckBox::greyed);
+                    w.Check2.set_enabled(false);
+                    w.Check5.set_enabled(true);
+                }
+            });
+            step([&] {
+                if (line.is(4, u'A') && line.is(8, u'4')) {
+                    w.Check5.set_value(CheckBox::greyed);
+                    w.Check5.set_enabled(false);
+                    w.Check2.set_enabled(true);
+                }
+            });
+            break;
+        case 1:
+            step([&] { w.Text1.set_text(text(line.range(4, 9))); });
+            step([&] { w.Combo5.set_text(decimal(line.code(10) - 48)); });
+            break;
+        case 2:
+            if (received) w.ConfigReceived = 1;
+            step([&] {
+                if (auto item = ptt_text(line.ch(4))) w.Combo2.set_text(*item);
+            });
+            break;
+        case 3:
+            step([&] {
+                char16_t c = line.ch(4);
+                if (c >= u'1' && c <= u'3') {
+                    std::size_t chosen = static_cast<std::size_t>(c - u'1');
+                    for (std::size_t i = 0; i < 3; ++i) w.Option2.set_value(i, i == chosen);
+                }
+            });
+            break;
+        case 4: step([&] { flag_step(w.Check1, line, 4, false); }); break;
+        case 5:
+            step([&] {
+                if (auto preset = path_preset_text(line.ch(4))) w.Combo1.set_text(*preset);
+            });
+            break;
+        case 6:
+            step([&] { w.Text4.set_text(text(line.at(4))); });
+            step([&] { w.Combo7.set_text(text(line.at(5))); });
+            break;
+        case 7:
+            step([&] {
+                if (auto mode = mode_text(line.ch(4))) {
+                    w.Combo3.set_text(*mode);
+                    w.Text10.set_enabled(!is_smart_mode(*mode));
+                }
+            });
+            break;
+        case 8: step([&] { w.Text10.set_text(shortest_decimal(line.from(4))); }); break;
+        case 9: step([&] { w.Text6.set_text(text(line.from(4))); }); break;
+        case 10: step([&] { w.Text7.set_text(text(line.from(4))); }); break;
+        case 12:
+            step([&] { flag_step(w.Check2, line, 4, false); });
+            step([&] {
+                if (auto alias = alias_text(line.ch(5))) w.Combo8.set_text(*alias);
+            });
+            break;
+        case 13: step([&] { flag_step(w.Check5, line, 4, false); }); break;
+        case 14:
+            step([&] { flag_step(w.Check4, line, 4, false); });
+            offset_steps(step, line, 5, w.Combo6);
+            offset_steps(step, line, 6, w.Combo4);
+            offset_fix(step, w.Combo6);
+            offset_fix(step, w.Combo4);
+            break;
+        case 15:
+            step([&] {
+                w.Check6.set_value(line.is(4, u'1') ? CheckBox::ticked : CheckBox::clear);
+            });
+            step([&] { w.Text2.set_text(text(line.range(5, 31))); });
+            step([&] {
+                if (w.Check6.value() == CheckBox::clear) w.Text2.set_enabled(false);
+            });
+            break;
+        case 16: step([&] { w.Text3.set_text(text(line.range(4, 11))); }); break;
+        case 17: step([&] { flag_step(w.Check3, line, 4, true); }); break;
+        case 18: {
+            struct Field {
+                toolkit::TextBox& box;
+                std::size_t from, to;
+            };
+            const Field fields[] = {{w.Text8, 4, 6},    {w.Text9, 7, 10},   {w.Text11, 11, 13},
+                                    {w.Text12, 14, 16}, {w.Text13, 17, 19}, {w.Text14, 20, 22},
+                                    {w.Text15, 23, 25}};
+            for (const Field& f : fields) {
+                step([&] { f.box.set_text(shortest_decimal(line.range(f.from, f.to))); });
+            }
+            break;
+        }
+        case 19: step([&] { flag_step(w.Check7, line, 4, true); }); break;
+        case 20: step([&] { flag_step(w.Check8, line, 4, true); }); break;
+        case 21:
+            step([&] {
+                char16_t c = line.ch(4);
+                w.Slider2.set_value(c >= u'0' && c <= u'6' ? c - u'0' : 6);
+            });
+            break;
+        case 22:
+            step([&] {
+                char16_t c = line.ch(4);
+                w.Slider1.set_value(is_digit(c) ? c - u'0' : 8);
+            });
+            break;
+        case 23:
+            step([&] {
+                bool one_watt = !line.is(4, u'0');
+                w.Option1.set_value(0, one_watt);
+                w.Option1.set_value(1, !one_watt);
+            });
+            break;
+        case 24: step([&] { flag_step(w.Check9, line, 4, true); }); break;
+        case 25: path_steps(step, line, w.Combo1, w.Combo9); break;
+        case 26: path_steps(step, line, w.Combo10, w.Combo11); break;
+        case 27: path_steps(step, line, w.Combo12, w.Combo13); break;
+        case 28:
+            step([&] {
+                if (auto message = mic_e_text(line.ch(4))) w.Combo14.set_text(*message);
+            });
+            step([&] { flag_step(w.Check10, line, 5, true); });
+            step([&] { flag_step(w.Check11, line, 6, true); });
+            step([&] { flag_step(w.Check12, line, 7, true); });
+            step([&] {
+                char16_t c = line.ch(8);
+                w.Slider3.set_value(is_digit(c) ? c - u'0' : 1);
+            });
+            step([&] { flag_step(w.Check15, line, 9, true); });
+            step([&] { flag_step(w.Check13, line, 10, true); });
+            step([&] { w.Text16.set_text(text(line.range(11, 12))); });
+            step([&] { flag_step(w.Check14, line, 13, true); });
+            step([&] { w.Text17.set_text(text(line.range(14, 15))); });
+            step([&] { flag_step(w.Check16, line, 16, true); });
+            step([&] {
+                auto pair = line.range(17, 18);
+                w.Combo16.set_text(pair == u"00" ? std::u16string(u"ON") : text(pair));
+            });
+            step([&] { w.Combo18.set_text(unit_text(line.ch(19)).value_or(u"km")); });
+            break;
+        case 29:
+            // Callsign and SSID split at the first "-"; without one the whole value is the
+            // callsign and the SSID stays.
+            step([&] {
+                auto value = line.from(4);
+                auto dash = value.find(u'-');
+                if (dash == std::u16string_view::npos) {
+                    w.Text27.set_text(text(value));
+                } else {
+                    w.Text27.set_text(text(value.substr(0, dash)));
+                    w.Combo17.set_text(text(value.substr(dash + 1)));
+                }
+            });
+            break;
+        case 30: step([&] { w.Text25.set_text(text(line.from(4))); }); break;
+        case 31: step([&] { w.Combo15.set_text(text(line.from(4))); }); break;
+        default: break;
+    }
+}
+
+// The record key named by the line's first two characters, or -1.
+int line_key(std::u16string_view line) {
+    if (line.size() < 2 || !is_digit(line[0]) || !is_digit(line[1])) return -1;
+    int key = (line[0] - u'0') * 10 + (line[1] - u'0');
+    return key <= 31 && key != 11 ? key : -1;
+}
+
+}  // namespace
+
+bool peizhi(app::MainWindow& w, FailurePolicy policy) {
+    // The steps read a copy: a reaction may not change what the record says.
+    const std::u16string buffer = w.line_buffer;
+    int key = line_key(buffer);
+    if (key < 0) return true;
+    Steps steps(policy);
+    apply_steps(w, Line(buffer), key, steps, false);
+    return steps.all_applied();
+}
+
+void apply_received_line(app::MainWindow& w) {
+    const std::u16string& buffer = w.line_buffer;
+    int key = line_key(buffer);
+    if (key < 0 || key > 29) return;
+    Steps steps(FailurePolicy::skip_and_continue);
+    apply_steps(w, Line(buffer), key, steps, true);
+}
+
+}  // namespace ornix::config
