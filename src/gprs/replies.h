@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Recognition of the GPRS module's query replies in the line being received. The receive side
+// runs it after every byte, so a field follows its reply while the reply arrives.
+namespace ornix::gprs {
+
+// What one line gives to the GPRS page: a value is present only when its reply rule found
+// everything it needs; an absent value leaves its field as it is. Values are untrimmed: the
+// fields' own change rules trim them.
+struct GprsReplyValues {
+    std::optional<std::u16string> callsign;      // Text27, login callsign (with "-SSID" when odd)
+    std::optional<std::u16string> ssid;          // Combo17
+    std::optional<std::u16string> passcode;      // Text25
+    std::optional<std::u16string> server;        // Combo15, host name
+    std::optional<std::u16string> port;          // Text20, server port
+    std::optional<std::u16string> apn;           // Text18, access point name
+    std::optional<std::u16string> apn_user;      // Text19
+    std::optional<std::u16string> apn_password;  // Text21
+
+    bool operator==(const GprsReplyValues&) const = default;
+};
+
+// Reads the module's replies in `line` (the characters since the last CR or LF). Assign the
+// present values in member order. Positions are counted from the start of the line in
+// 8 bits, so a marker or delimiter beyond character 255 counts as missing, and the login and
+// server replies are read at fixed positions, correct when their marker starts the line, as
+// the module sends them. Allocates nothing unless a value is present.
+GprsReplyValues recognise_gprs_replies(std::u16string_view line);
+
+}  // namespace ornix::gprs
