@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/window_reactions.h"
 #include "config/reactions.h"
 
 namespace ornix::app {
@@ -60,6 +61,7 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
 
 MainWindow::MainWindow() {
     config::install_reactions(*this);
+    install_window_reactions(*this);
 
     // Start-up states beyond the design: these fields only show values the tracker sets.
     Text5.set_text(u"----");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "platform/host.h"
+
+namespace ornix::app {
+
+// The running program: the window, the host it runs on and the settings folder. Every button
+// handler is connected here, so the desktop program, the command-line tool and the tests all
+// run the same logic.
+class Program {
+public:
+    Program(platform::Host& host, std::filesystem::path settings_folder);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    MainWindow window;
+    platform::Host& host;
+    const std::filesystem::path settings_folder;
+
+    // The port settings file inside the settings folder.
+    std::filesystem::path settings_file() const;
+
+    // Window opening: the remembered port and the ports that can be opened.
+    void open_window();
+    // Window closing by its frame: closes the port, sends nothing.
+    void close_window();
+    // "Exit": confirmation, "EXIT" twice to the tracker, and the program ends.
+    void exit_clicked();
+};
+
+}  // namespace ornix::app

@@ -1,0 +1,7 @@
+#include "files/file_actions.h"
+
+namespace ornix::files {
+
+void install(app::Program&) {}
+
+}  // namespace ornix::files

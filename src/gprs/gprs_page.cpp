@@ -1,0 +1,7 @@
+#include "gprs/gprs_page.h"
+
+namespace ornix::gprs {
+
+void install(app::Program&) {}
+
+}  // namespace ornix::gprs

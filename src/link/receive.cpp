@@ -1,0 +1,54 @@
+#include "link/receive.h"
+
+#include "app/main_window.h"
+#include "config/apply.h"
+#include "gprs/replies.h"
+#include "platform/text.h"
+
+namespace ornix::link {
+
+namespace {
+
+bool starts_with(const std::u16string& line, char16_t a, char16_t b) {
+    return line.size() >= 2 && line[0] == a && line[1] == b;
+}
+
+void assign_gprs_replies(app::MainWindow& w) {
+    gprs::GprsReplyValues values = gprs::recognise_gprs_replies(w.line_buffer);
+    if (values.callsign) w.Text27.set_text(*values.callsign);
+    if (values.ssid) w.Combo17.set_text(*values.ssid);
+    if (values.passcode) w.Text25.set_text(*values.passcode);
+    if (values.server) w.Combo15.set_text(*values.server);
+    if (values.port) w.Text20.set_text(*values.port);
+    if (values.apn) w.Text18.set_text(*values.apn);
+    if (values.apn_user) w.Text19.set_text(*values.apn_user);
+    if (values.apn_password) w.Text21.set_text(*values.apn_password);
+}
+
+void dispatch(app::MainWindow& w) {
+    config::apply_received_line(w);
+    if (starts_with(w.line_buffer, u'S', u'E')) w.SetupAcknowledged = 1;
+    if (starts_with(w.line_buffer, u'O', u'K')) {
+        w.WriteAcknowledged = 1;
+        // What follows the "OK" starts a new line.
+        w.line_buffer.clear();
+    }
+    assign_gprs_replies(w);
+}
+
+}  // namespace
+
+void receive_bytes(app::MainWindow& w, std::string_view bytes) {
+    for (char byte : bytes) {
+        char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
+        if (w.SSTab1.current_page() == 1) w.Text24.set_text(w.Text24.text() + ch);
+        if (ch == u'\n' || ch == u'\r') {
+            w.line_buffer.clear();
+        } else {
+            w.line_buffer.push_back(ch);
+        }
+        dispatch(w);
+    }
+}
+
+}  // namespace ornix::link

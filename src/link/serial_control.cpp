@@ -1,0 +1,107 @@
+#include "link/serial_control.h"
+
+#include "app/program.h"
+#include "config/values.h"
+#include "link/port_settings.h"
+#include "link/receive.h"
+#include "platform/text.h"
+
+namespace ornix::link {
+
+namespace {
+
+// A missing or empty key falls back to what Read Config stores.
+std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_view fallback) {
+    auto value = ReadINI(kPortSettingsSection, key, p.settings_file());
+    return value.empty() ? std::u16string(fallback) : value;
+}
+
+int number_or(std::u16string_view text, int fallback) {
+    auto n = config::parse_int(text);
+    return n ? *n : fallback;
+}
+
+}  // namespace
+
+void WaitMilliseconds(app::Program& p, std::uint32_t ms) {
+    std::uint32_t start = p.host.now_ms();
+    // Unsigned difference: a wait across the clock's wrap still ends after ms milliseconds.
+    while (static_cast<std::uint32_t>(p.host.now_ms() - start) <= ms) {
+        p.host.process_events_until(start + ms + 1);
+    }
+}
+
+std::string device_for_port(std::u16string_view port) {
+    std::string name = platform::to_utf8(port);
+#ifndef _WIN32
+    if (name.rfind("COM", 0) == 0) {
+        auto n = config::parse_int(port.substr(3));
+        if (n && *n >= 1) return "/dev/ttyS" + std::to_string(*n - 1);
+    }
+#endif
+    return name;
+}
+
+void start_port(app::Program& p, Speed speed) {
+    auto& port = p.host.serial();
+    port.set_settings(speed == Speed::baud4800 ? "4800,n,8,1" : "9600,n,8,1");
+    port.set_handshaking(number_or(setting(p, kKeyFlowControl, u"0"), 0));
+    port.set_device(device_for_port(setting(p, kKeyPortNo, u"COM1")));
+    port.set_buffer_sizes(number_or(setting(p, kKeyInBuff, u"2048"), 2048),
+                          number_or(setting(p, kKeyOutBuff, u"2048"), 2048));
+    port.open();
+    p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
+                         u" is Open , Connecting.....");
+    WaitMilliseconds(p, 200);
+    // What arrived while the tracker settled is noise.
+    port.discard_input();
+}
+
+void START4800(app::Program& p) { start_port(p, Speed::baud4800); }
+void START(app::Program& p) { start_port(p, Speed::baud9600); }
+
+std::u16string port_error_text(std::u16string_view port, const platform::PortError& error) {
+    return u"ComPort" + std::u16string(port) + u" cannot be opened: " +
+           platform::from_utf8(error.what());
+}
+
+bool start_or_report(app::Program& p, Speed speed) {
+    try {
+        start_port(p, speed);
+        return true;
+    } catch (const platform::PortError& error) {
+        if (p.host.serial().is_open()) p.host.serial().close();
+        p.window.show_status(port_error_text(setting(p, kKeyPortNo, u"COM1"), error));
+        return false;
+    }
+}
+
+void send(app::Program& p, std::u16string_view text) {
+    p.host.serial().write(platform::to_codepage(text));
+}
+
+void list_ports(app::Program& p) {
+    auto& port = p.host.serial();
+    for (const platform::PortInfo& info : p.host.list_ports()) {
+        try {
+            port.set_device(info.device);
+            port.open();
+            if (port.is_open()) {
+                p.window.CmbCommPort.add_item(platform::from_utf8(info.name));
+                port.close();
+            }
+        } catch (const platform::PortError&) {
+            // Held by another program or gone: not offered.
+        }
+    }
+}
+
+void install(app::Program& p) {
+    p.host.serial().on_comm = [&p](int event_code) {
+        if (event_code != platform::kEventReceive) return;
+        std::string bytes = p.host.serial().read_all();
+        receive_bytes(p.window, bytes);
+    };
+}
+
+}  // namespace ornix::link

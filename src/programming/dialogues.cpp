@@ -1,0 +1,7 @@
+#include "programming/dialogues.h"
+
+namespace ornix::programming {
+
+void install(app::Program&) {}
+
+}  // namespace ornix::programming
