@@ -35,8 +35,8 @@ constexpr ControlSpec list_combo(const char* name, const char* in, Place p, List
 constexpr ControlSpec check(const char* name, const char* in, const char16_t* caption, Place p) {
     return {.kind = Kind::check_box, .name = name, .container = in, .caption = caption, .place = p};
 }
-constexpr ControlSpec option(const char* name, int index, const char* in,
-                             const char16_t* caption, Place p) {
+constexpr ControlSpec option(const char* name, int index, const char* in, const char16_t* caption,
+                             Place p) {
     return {.kind = Kind::option_group,
             .name = name,
             .container = in,
@@ -45,7 +45,8 @@ constexpr ControlSpec option(const char* name, int index, const char* in,
             .index = index};
 }
 constexpr ControlSpec slider(const char* name, const char* in, Place p, int min, int max) {
-    return {.kind = Kind::slider, .name = name, .container = in, .place = p, .min = min, .max = max};
+    return {
+        .kind = Kind::slider, .name = name, .container = in, .place = p, .min = min, .max = max};
 }
 constexpr ControlSpec button(const char* name, const char* in, const char16_t* caption, Place p) {
     return {.kind = Kind::button, .name = name, .container = in, .caption = caption, .place = p};
@@ -251,7 +252,9 @@ std::vector<std::u16string> numbers(int from, int to) {
 
 }  // namespace
 
-std::span<const ControlSpec> catalogue() { return kCatalogue; }
+std::span<const ControlSpec> catalogue() {
+    return kCatalogue;
+}
 
 const std::vector<std::u16string>& list_items(List list) {
     static const std::vector<std::u16string> ssid = numbers(1, 14);
@@ -267,7 +270,7 @@ const std::vector<std::u16string>& list_items(List list) {
                                                      u"Smart+Manual"};
     static const std::vector<std::u16string> alias = {u"WIDE1", u"WIDE2", u"WIDE3", u"WIDE1+WIDE2",
                                                       u"WIDE1+WIDE2+WIDE3"};
-    static const std::vector<std::u16string> mic_e = {u"Off Duty",  u"En Route", u"In Service",
+    static const std::vector<std::u16string> mic_e = {u"Off Duty",  u"En Route",  u"In Service",
                                                       u"Returning", u"Committed", u"Special",
                                                       u"Priority",  u"Emergency"};
     // APRS-IS regional servers: China (the Asian rotate), Japan, Europe.
@@ -278,22 +281,37 @@ const std::vector<std::u16string>& list_items(List list) {
     static const std::vector<std::u16string> unit = {u"km", u"mi", u"\u516C\u91CC"};
     static const std::vector<std::u16string> none;
     switch (list) {
-        case List::ssid: return ssid;
-        case List::hops: return hops;
-        case List::offset: return offset;
-        case List::ptt: return ptt;
-        case List::path1: return path1;
-        case List::path2: return path2;
-        case List::path3: return path3;
-        case List::table: return table;
-        case List::mode: return mode;
-        case List::alias: return alias;
-        case List::mic_e: return mic_e;
-        case List::servers: return servers;
-        case List::backlight: return backlight;
-        case List::unit: return unit;
+        case List::ssid:
+            return ssid;
+        case List::hops:
+            return hops;
+        case List::offset:
+            return offset;
+        case List::ptt:
+            return ptt;
+        case List::path1:
+            return path1;
+        case List::path2:
+            return path2;
+        case List::path3:
+            return path3;
+        case List::table:
+            return table;
+        case List::mode:
+            return mode;
+        case List::alias:
+            return alias;
+        case List::mic_e:
+            return mic_e;
+        case List::servers:
+            return servers;
+        case List::backlight:
+            return backlight;
+        case List::unit:
+            return unit;
         case List::ports:  // filled from the ports found at start-up
-        case List::none: return none;
+        case List::none:
+            return none;
     }
     return none;
 }

@@ -33,17 +33,17 @@ enum class List {
 struct ControlSpec {
     toolkit::Kind kind;
     const char* name;
-    const char* container;  // "" is the window; "SSTab1" with page is a tab page
+    const char* container;          // "" is the window; "SSTab1" with page is a tab page
     const char16_t* caption = u"";  // caption, or initial text of a text box
     toolkit::Place place;
-    int page = -1;             // tab page of a control placed directly on SSTab1
-    int limit = 0;             // text boxes: length limit, 0 none
-    List list = List::none;    // combo boxes: the fixed list they offer
-    bool list_only = false;    // combo boxes
-    bool enabled = true;       // disabled (or, for labels, greyed) as designed
-    bool multiline = false;    // text boxes
-    int min = 0, max = 0;      // sliders
-    int index = 0;             // option buttons: index in their group
+    int page = -1;           // tab page of a control placed directly on SSTab1
+    int limit = 0;           // text boxes: length limit, 0 none
+    List list = List::none;  // combo boxes: the fixed list they offer
+    bool list_only = false;  // combo boxes
+    bool enabled = true;     // disabled (or, for labels, greyed) as designed
+    bool multiline = false;  // text boxes
+    int min = 0, max = 0;    // sliders
+    int index = 0;           // option buttons: index in their group
 
     constexpr ControlSpec disabled() const {
         ControlSpec s = *this;

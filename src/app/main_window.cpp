@@ -35,8 +35,10 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
             c->set_caption(spec.caption);
             return c;
         }
-        case Kind::option_group: return std::make_unique<OptionGroup>(spec.name);
-        case Kind::slider: return std::make_unique<Slider>(spec.name, spec.min, spec.max);
+        case Kind::option_group:
+            return std::make_unique<OptionGroup>(spec.name);
+        case Kind::slider:
+            return std::make_unique<Slider>(spec.name, spec.min, spec.max);
         case Kind::button: {
             auto c = std::make_unique<Button>(spec.name);
             c->set_caption(spec.caption);
@@ -90,7 +92,8 @@ bool MainWindow::build() {
             group.set_button_enabled(group.size() - 1, spec.enabled);
             continue;
         }
-        if (existing != by_name_.end()) throw std::logic_error("duplicate control " + std::string(spec.name));
+        if (existing != by_name_.end())
+            throw std::logic_error("duplicate control " + std::string(spec.name));
         auto control = make_control(spec);
         if (auto* group = dynamic_cast<OptionGroup*>(control.get())) {
             group->add_button(spec.caption, spec.place);
@@ -101,7 +104,8 @@ bool MainWindow::build() {
         }
         control->container = spec.container;
         control->page = spec.page;
-        if (auto parent = by_name_.find(spec.container); parent != by_name_.end() && spec.page < 0) {
+        if (auto parent = by_name_.find(spec.container);
+            parent != by_name_.end() && spec.page < 0) {
             control->page = parent->second->page;
         }
         order_.push_back(control.get());

@@ -23,8 +23,8 @@ std::filesystem::path Program::settings_file() const {
 }
 
 void Program::open_window() {
-    window.CmbCommPort.set_text(link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo,
-                                              settings_file()));
+    window.CmbCommPort.set_text(
+        link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, settings_file()));
     link::list_ports(*this);
     host.serial().close();
 }

@@ -12,7 +12,7 @@ namespace ornix::app {
 // handler is connected here, so the desktop program, the command-line tool and the tests all
 // run the same logic.
 class Program {
-public:
+  public:
     Program(platform::Host& host, std::filesystem::path settings_folder);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

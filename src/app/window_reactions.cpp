@@ -27,14 +27,14 @@ void install_window_reactions(MainWindow& w) {
     hint(w, w.Text13, u"Turn slope : 1-999   default 240");
     hint(w, w.Text14, u"Turn angle : 1-999   default 28");
     hint(w, w.Text15, u"Turn time : 1-999 s  default 5");
-    for (toolkit::Control* c : {static_cast<toolkit::Control*>(&w.Text16),
-                                static_cast<toolkit::Control*>(&w.Label38)}) {
+    for (toolkit::Control* c :
+         {static_cast<toolkit::Control*>(&w.Text16), static_cast<toolkit::Control*>(&w.Label38)}) {
         hint(w, *c,
              u"(01-99) Once every time Tx. For example 10  :if tx 10 time  then transmit "
              u"telemetry ");
     }
-    for (toolkit::Control* c : {static_cast<toolkit::Control*>(&w.Text17),
-                                static_cast<toolkit::Control*>(&w.Label39)}) {
+    for (toolkit::Control* c :
+         {static_cast<toolkit::Control*>(&w.Text17), static_cast<toolkit::Control*>(&w.Label39)}) {
         hint(w, *c,
              u"00-60    For example, if you set timeslot 12, it will transmit at 12 seconds "
              u"transmit of every minute");

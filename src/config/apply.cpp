@@ -15,7 +15,7 @@ using toolkit::ComboBox;
 
 // Line positions are 1-based; a position past the end reads as the empty text.
 class Line {
-public:
+  public:
     explicit Line(std::u16string_view text) : text_(text) {}
 
     std::u16string_view at(std::size_t n) const { return range(n, n); }
@@ -32,13 +32,13 @@ public:
         return char_code(text_[n - 1]);
     }
 
-private:
+  private:
     std::u16string_view text_;
 };
 
 // Runs the steps of one record under a failure policy.
 class Steps {
-public:
+  public:
     explicit Steps(FailurePolicy policy) : policy_(policy) {}
 
     template <typename F>
@@ -52,7 +52,7 @@ public:
     }
     bool all_applied() const { return all_applied_; }
 
-private:
+  private:
     FailurePolicy policy_;
     bool all_applied_ = true;
 };
@@ -67,9 +67,13 @@ void flag_step(CheckBox& box, const Line& line, std::size_t pos, bool else_ticks
     }
 }
 
-std::u16string text(std::u16string_view view) { return std::u16string(view); }
+std::u16string text(std::u16string_view view) {
+    return std::u16string(view);
+}
 
-bool is_digit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+bool is_digit(char16_t ch) {
+    return ch >= u'0' && ch <= u'9';
+}
 
 void path_steps(Steps& step, const Line& line, ComboBox& path, ComboBox& hops) {
     if (line.is(4, u'0')) {
@@ -132,7 +136,9 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 }
             });
             break;
-        case 4: step([&] { flag_step(w.Check1, line, 4, false); }); break;
+        case 4:
+            step([&] { flag_step(w.Check1, line, 4, false); });
+            break;
         case 5:
             step([&] {
                 if (auto preset = path_preset_text(line.ch(4))) w.Combo1.set_text(*preset);
@@ -150,16 +156,24 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 }
             });
             break;
-        case 8: step([&] { w.Text10.set_text(shortest_decimal(line.from(4))); }); break;
-        case 9: step([&] { w.Text6.set_text(text(line.from(4))); }); break;
-        case 10: step([&] { w.Text7.set_text(text(line.from(4))); }); break;
+        case 8:
+            step([&] { w.Text10.set_text(shortest_decimal(line.from(4))); });
+            break;
+        case 9:
+            step([&] { w.Text6.set_text(text(line.from(4))); });
+            break;
+        case 10:
+            step([&] { w.Text7.set_text(text(line.from(4))); });
+            break;
         case 12:
             step([&] { flag_step(w.Check2, line, 4, false); });
             step([&] {
                 if (auto alias = alias_text(line.ch(5))) w.Combo8.set_text(*alias);
             });
             break;
-        case 13: step([&] { flag_step(w.Check5, line, 4, false); }); break;
+        case 13:
+            step([&] { flag_step(w.Check5, line, 4, false); });
+            break;
         case 14:
             step([&] { flag_step(w.Check4, line, 4, false); });
             offset_steps(step, line, 5, w.Combo6);
@@ -168,16 +182,19 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
             offset_fix(step, w.Combo4);
             break;
         case 15:
-            step([&] {
-                w.Check6.set_value(line.is(4, u'1') ? CheckBox::ticked : CheckBox::clear);
-            });
+            step(
+                [&] { w.Check6.set_value(line.is(4, u'1') ? CheckBox::ticked : CheckBox::clear); });
             step([&] { w.Text2.set_text(text(line.range(5, 31))); });
             step([&] {
                 if (w.Check6.value() == CheckBox::clear) w.Text2.set_enabled(false);
             });
             break;
-        case 16: step([&] { w.Text3.set_text(text(line.range(4, 11))); }); break;
-        case 17: step([&] { flag_step(w.Check3, line, 4, true); }); break;
+        case 16:
+            step([&] { w.Text3.set_text(text(line.range(4, 11))); });
+            break;
+        case 17:
+            step([&] { flag_step(w.Check3, line, 4, true); });
+            break;
         case 18: {
             struct Field {
                 toolkit::TextBox& box;
@@ -191,8 +208,12 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
             }
             break;
         }
-        case 19: step([&] { flag_step(w.Check7, line, 4, true); }); break;
-        case 20: step([&] { flag_step(w.Check8, line, 4, true); }); break;
+        case 19:
+            step([&] { flag_step(w.Check7, line, 4, true); });
+            break;
+        case 20:
+            step([&] { flag_step(w.Check8, line, 4, true); });
+            break;
         case 21:
             step([&] {
                 char16_t c = line.ch(4);
@@ -212,10 +233,18 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 w.Option1.set_value(1, !one_watt);
             });
             break;
-        case 24: step([&] { flag_step(w.Check9, line, 4, true); }); break;
-        case 25: path_steps(step, line, w.Combo1, w.Combo9); break;
-        case 26: path_steps(step, line, w.Combo10, w.Combo11); break;
-        case 27: path_steps(step, line, w.Combo12, w.Combo13); break;
+        case 24:
+            step([&] { flag_step(w.Check9, line, 4, true); });
+            break;
+        case 25:
+            path_steps(step, line, w.Combo1, w.Combo9);
+            break;
+        case 26:
+            path_steps(step, line, w.Combo10, w.Combo11);
+            break;
+        case 27:
+            path_steps(step, line, w.Combo12, w.Combo13);
+            break;
         case 28:
             step([&] {
                 if (auto message = mic_e_text(line.ch(4))) w.Combo14.set_text(*message);
@@ -253,9 +282,14 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 }
             });
             break;
-        case 30: step([&] { w.Text25.set_text(text(line.from(4))); }); break;
-        case 31: step([&] { w.Combo15.set_text(text(line.from(4))); }); break;
-        default: break;
+        case 30:
+            step([&] { w.Text25.set_text(text(line.from(4))); });
+            break;
+        case 31:
+            step([&] { w.Combo15.set_text(text(line.from(4))); });
+            break;
+        default:
+            break;
     }
 }
 

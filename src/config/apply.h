@@ -14,7 +14,7 @@ namespace ornix::config {
 // A step of a record could not be carried out: a position it reads is missing, or a field
 // refused the value (toolkit::ControlError derives from the same base).
 class RecordError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -13,7 +13,9 @@ using toolkit::ComboBox;
 using toolkit::Control;
 using toolkit::TextBox;
 
-char16_t upper_case(char16_t ch) { return ch >= u'a' && ch <= u'z' ? ch - 32 : ch; }
+char16_t upper_case(char16_t ch) {
+    return ch >= u'a' && ch <= u'z' ? ch - 32 : ch;
+}
 
 char16_t digits_only(char16_t ch) {
     return ch == toolkit::kBackspace || (ch >= u'0' && ch <= u'9') ? ch : 0;
@@ -29,7 +31,9 @@ void trim_on_change(Box& box) {
     });
 }
 
-bool ticked(const CheckBox& box) { return box.value() == CheckBox::ticked; }
+bool ticked(const CheckBox& box) {
+    return box.value() == CheckBox::ticked;
+}
 
 // A check box that enables its companions while ticked.
 void companions(CheckBox& box, std::initializer_list<Control*> controls) {
@@ -39,7 +43,9 @@ void companions(CheckBox& box, std::initializer_list<Control*> controls) {
     });
 }
 
-bool path_set(const ComboBox& path) { return !path.text().empty() && path.text() != u"Non"; }
+bool path_set(const ComboBox& path) {
+    return !path.text().empty() && path.text() != u"Non";
+}
 
 void trim_path(ComboBox& path) {
     auto trimmed = trim_spaces(path.text());
@@ -108,7 +114,8 @@ void virtual_gps_rule(app::MainWindow& w) {
 void transmit_mode_rule(app::MainWindow& w) {
     bool smart = is_smart_mode(w.Combo3.text());
     w.Text10.set_enabled(!smart);
-    for (TextBox* box : {&w.Text8, &w.Text9, &w.Text11, &w.Text12, &w.Text13, &w.Text14, &w.Text15}) {
+    for (TextBox* box :
+         {&w.Text8, &w.Text9, &w.Text11, &w.Text12, &w.Text13, &w.Text14, &w.Text15}) {
         box->set_enabled(smart);
     }
 }
@@ -206,4 +213,3 @@ void load_defaults(app::MainWindow& w) {
 }
 
 }  // namespace ornix::config
-

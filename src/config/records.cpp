@@ -13,10 +13,14 @@ using toolkit::ComboBox;
 
 const std::u16string kCrLf = u"\r\n";
 
-std::u16string key_text(int key) { return pad_left(decimal(key), 2, u'0') + u"="; }
+std::u16string key_text(int key) {
+    return pad_left(decimal(key), 2, u'0') + u"=";
+}
 
 // "0" for a clear box, "1" for any other value.
-std::u16string flag(const CheckBox& box) { return box.value() == CheckBox::clear ? u"0" : u"1"; }
+std::u16string flag(const CheckBox& box) {
+    return box.value() == CheckBox::clear ? u"0" : u"1";
+}
 
 std::u16string coded(int base, int value) {
     auto ch = coded_char(base, value);
@@ -34,7 +38,9 @@ std::u16string offset_char(const ComboBox& box) {
     return n ? coded(80, *n) : std::u16string();
 }
 
-bool path_set(const ComboBox& path) { return !path.text().empty() && path.text() != u"Non"; }
+bool path_set(const ComboBox& path) {
+    return !path.text().empty() && path.text() != u"Non";
+}
 
 // Records 25 to 27: "0" for no element, else the padded name and its hop count.
 std::vector<std::u16string> path_record(int key, const ComboBox& path, const ComboBox& hops,
@@ -65,23 +71,30 @@ std::optional<std::u16string> common_value(const app::MainWindow& w, int key) {
             if (!selected) return std::nullopt;
             return decimal(static_cast<int>(*selected) + 1);
         }
-        case 6: return w.Text4.text() + (w.Combo7.text() == u"/" ? u"/" : u"\\");
+        case 6:
+            return w.Text4.text() + (w.Combo7.text() == u"/" ? u"/" : u"\\");
         case 7: {
             auto d = mode_digit(w.Combo3.text());
             if (!d) return std::nullopt;
             return std::u16string(1, *d);
         }
-        case 8: return pad_left(w.Text10.text(), 4, u'0');
-        case 16: return w.Text3.text();
+        case 8:
+            return pad_left(w.Text10.text(), 4, u'0');
+        case 16:
+            return w.Text3.text();
         case 18:
             return pad_left(w.Text8.text(), 3, u'0') + pad_left(w.Text9.text(), 4, u'0') +
                    pad_left(w.Text11.text(), 3, u'0') + pad_left(w.Text12.text(), 3, u'0') +
                    pad_left(w.Text13.text(), 3, u'0') + pad_left(w.Text14.text(), 3, u'0') +
                    pad_left(w.Text15.text(), 3, u'0');
-        case 21: return coded(48, w.Slider2.value());
-        case 22: return coded(48, w.Slider1.value());
-        case 23: return w.Option1.value(0) ? u"1" : u"0";
-        default: return std::nullopt;
+        case 21:
+            return coded(48, w.Slider2.value());
+        case 22:
+            return coded(48, w.Slider1.value());
+        case 23:
+            return w.Option1.value(0) ? u"1" : u"0";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -107,15 +120,19 @@ std::vector<std::u16string> encode_tracker(const app::MainWindow& w, int key) {
     switch (key) {
         case 1:
             return {head + pad_right(w.Text1.text(), 6, u' ') + ssid_char(w.Combo5) + kCrLf};
-        case 9: return {head + w.Text6.text() + u'\0' + kCrLf};
-        case 10: return {head + w.Text7.text() + u'\0' + kCrLf};
-        case 4: return {head + flag(w.Check1) + kCrLf};
+        case 9:
+            return {head + w.Text6.text() + u'\0' + kCrLf};
+        case 10:
+            return {head + w.Text7.text() + u'\0' + kCrLf};
+        case 4:
+            return {head + flag(w.Check1) + kCrLf};
         case 12: {
             // Sent in two writes; a greyed box sends no flag, an unknown alias no digit and
             // no line end, so the next record follows on the same line.
             std::vector<std::u16string> writes;
             if (w.Check2.value() != CheckBox::greyed) writes.push_back(head + flag(w.Check2));
-            if (auto d = alias_digit(w.Combo8.text())) writes.push_back(std::u16string(1, *d) + kCrLf);
+            if (auto d = alias_digit(w.Combo8.text()))
+                writes.push_back(std::u16string(1, *d) + kCrLf);
             return writes;
         }
         case 13:
@@ -124,20 +141,29 @@ std::vector<std::u16string> encode_tracker(const app::MainWindow& w, int key) {
         case 14:
             return {head + flag(w.Check4) + offset_char(w.Combo6) + offset_char(w.Combo4) + kCrLf};
         case 15:
-            if (w.Check6.value() == CheckBox::ticked) return {head + u"1" + w.Text2.text() + u'\0' + kCrLf};
+            if (w.Check6.value() == CheckBox::ticked)
+                return {head + u"1" + w.Text2.text() + u'\0' + kCrLf};
             return {head + u"0\n"};
-        case 17: return {head + flag(w.Check3) + kCrLf};
-        case 19: return {head + flag(w.Check7) + kCrLf};
-        case 20: return {head + flag(w.Check8) + kCrLf};
-        case 24: return {head + flag(w.Check9) + kCrLf};
-        case 25: return path_record(25, w.Combo1, w.Combo9, false, Form::tracker);
-        case 26: return path_record(26, w.Combo10, w.Combo11, true, Form::tracker);
-        case 27: return path_record(27, w.Combo12, w.Combo13, true, Form::tracker);
+        case 17:
+            return {head + flag(w.Check3) + kCrLf};
+        case 19:
+            return {head + flag(w.Check7) + kCrLf};
+        case 20:
+            return {head + flag(w.Check8) + kCrLf};
+        case 24:
+            return {head + flag(w.Check9) + kCrLf};
+        case 25:
+            return path_record(25, w.Combo1, w.Combo9, false, Form::tracker);
+        case 26:
+            return path_record(26, w.Combo10, w.Combo11, true, Form::tracker);
+        case 27:
+            return path_record(27, w.Combo12, w.Combo13, true, Form::tracker);
         case 28: {
             auto writes = record28_pieces(w);
             if (writes.empty()) return {};
             if (auto backlight = backlight_code(w.Combo16.text())) writes.push_back(*backlight);
-            if (auto unit = unit_digit(w.Combo18.text())) writes.push_back(std::u16string(1, *unit) + kCrLf);
+            if (auto unit = unit_digit(w.Combo18.text()))
+                writes.push_back(std::u16string(1, *unit) + kCrLf);
             return writes;
         }
         default:
@@ -149,26 +175,39 @@ std::vector<std::u16string> encode_tracker(const app::MainWindow& w, int key) {
 std::vector<std::u16string> encode_file(const app::MainWindow& w, int key) {
     std::u16string head = key_text(key);
     switch (key) {
-        case 1: return {head + pad_right(w.Text1.text(), 6, u' ') + ssid_char(w.Combo5)};
-        case 4: return {head + flag(w.Check1)};
-        case 9: return {head + w.Text6.text()};
-        case 10: return {head + w.Text7.text()};
+        case 1:
+            return {head + pad_right(w.Text1.text(), 6, u' ') + ssid_char(w.Combo5)};
+        case 4:
+            return {head + flag(w.Check1)};
+        case 9:
+            return {head + w.Text6.text()};
+        case 10:
+            return {head + w.Text7.text()};
         case 12: {
             auto d = alias_digit(w.Combo8.text());
             return {head + flag(w.Check2) + std::u16string(1, d ? *d : u'0')};
         }
-        case 13: return {head + flag(w.Check5)};
-        case 14: return {head + flag(w.Check4) + offset_char(w.Combo6) + offset_char(w.Combo4)};
+        case 13:
+            return {head + flag(w.Check5)};
+        case 14:
+            return {head + flag(w.Check4) + offset_char(w.Combo6) + offset_char(w.Combo4)};
         case 15:
             return {head + (w.Check6.value() == CheckBox::ticked ? u"1" : u"0") + w.Text2.text() +
                     u'\0'};
-        case 17: return {head + flag(w.Check3)};
-        case 19: return {head + flag(w.Check7)};
-        case 20: return {head + flag(w.Check8)};
-        case 24: return {head + flag(w.Check9)};
-        case 25: return path_record(25, w.Combo1, w.Combo9, false, Form::file);
-        case 26: return path_record(26, w.Combo10, w.Combo11, false, Form::file);
-        case 27: return path_record(27, w.Combo12, w.Combo13, false, Form::file);
+        case 17:
+            return {head + flag(w.Check3)};
+        case 19:
+            return {head + flag(w.Check7)};
+        case 20:
+            return {head + flag(w.Check8)};
+        case 24:
+            return {head + flag(w.Check9)};
+        case 25:
+            return path_record(25, w.Combo1, w.Combo9, false, Form::file);
+        case 26:
+            return path_record(26, w.Combo10, w.Combo11, false, Form::file);
+        case 27:
+            return path_record(27, w.Combo12, w.Combo13, false, Form::file);
         case 28: {
             auto pieces = record28_pieces(w);
             if (pieces.empty()) return {};
@@ -180,9 +219,12 @@ std::vector<std::u16string> encode_file(const app::MainWindow& w, int key) {
             line += unit ? std::u16string(1, *unit) : std::u16string(u"km");
             return {line};
         }
-        case 29: return {head + w.Text27.text() + u"-" + w.Combo17.text()};
-        case 30: return {head + w.Text25.text()};
-        case 31: return {head + w.Combo15.text()};
+        case 29:
+            return {head + w.Text27.text() + u"-" + w.Combo17.text()};
+        case 30:
+            return {head + w.Text25.text()};
+        case 31:
+            return {head + w.Combo15.text()};
         default:
             if (auto value = common_value(w, key)) return {head + *value};
             return {};

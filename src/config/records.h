@@ -17,9 +17,8 @@ namespace ornix::config {
 enum class Form { tracker, file };
 
 // Keys in the order a write sends them to the tracker.
-inline constexpr std::array<int, 26> kWriteOrder = {1,  2,  6,  4,  3,  7,  8,  9,  10,
-                                                    12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                    21, 22, 23, 24, 25, 26, 27, 28};
+inline constexpr std::array<int, 26> kWriteOrder = {
+    1, 2, 6, 4, 3, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 // Keys in the order a configuration file holds them.
 inline constexpr std::array<int, 29> kFileOrder = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12,
                                                    13, 14, 15, 16, 17, 18, 19, 20, 21, 22,

@@ -31,8 +31,12 @@ std::optional<std::u16string> text_of(List list, char16_t digit, int first_digit
 
 }  // namespace
 
-std::optional<char16_t> ptt_digit(std::u16string_view text) { return digit_of(List::ptt, text, 1); }
-std::optional<std::u16string> ptt_text(char16_t digit) { return text_of(List::ptt, digit, 1); }
+std::optional<char16_t> ptt_digit(std::u16string_view text) {
+    return digit_of(List::ptt, text, 1);
+}
+std::optional<std::u16string> ptt_text(char16_t digit) {
+    return text_of(List::ptt, digit, 1);
+}
 
 std::optional<std::u16string> path_preset_text(char16_t digit) {
     static const std::vector<std::u16string> presets = {
@@ -45,8 +49,12 @@ std::optional<std::u16string> path_preset_text(char16_t digit) {
 std::optional<char16_t> mode_digit(std::u16string_view text) {
     return digit_of(List::mode, text, 1);
 }
-std::optional<std::u16string> mode_text(char16_t digit) { return text_of(List::mode, digit, 1); }
-bool is_smart_mode(std::u16string_view text) { return text == u"Smart" || text == u"Smart+Manual"; }
+std::optional<std::u16string> mode_text(char16_t digit) {
+    return text_of(List::mode, digit, 1);
+}
+bool is_smart_mode(std::u16string_view text) {
+    return text == u"Smart" || text == u"Smart+Manual";
+}
 
 std::optional<char16_t> alias_digit(std::u16string_view text) {
     return digit_of(List::alias, text, 1);
@@ -76,6 +84,8 @@ std::optional<std::u16string> backlight_code(std::u16string_view text) {
 std::optional<char16_t> unit_digit(std::u16string_view text) {
     return digit_of(List::unit, text, 1);
 }
-std::optional<std::u16string> unit_text(char16_t digit) { return text_of(List::unit, digit, 1); }
+std::optional<std::u16string> unit_text(char16_t digit) {
+    return text_of(List::unit, digit, 1);
+}
 
 }  // namespace ornix::config

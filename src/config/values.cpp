@@ -5,7 +5,9 @@
 namespace ornix::config {
 
 namespace {
-bool is_digit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+bool is_digit(char16_t ch) {
+    return ch >= u'0' && ch <= u'9';
+}
 }  // namespace
 
 std::u16string trim_spaces(std::u16string_view text) {
@@ -86,6 +88,8 @@ std::optional<char16_t> coded_char(int base, int value) {
     return platform::byte_to_char(static_cast<std::uint8_t>(code));
 }
 
-int char_code(char16_t ch) { return platform::char_to_byte(ch); }
+int char_code(char16_t ch) {
+    return platform::char_to_byte(ch);
+}
 
 }  // namespace ornix::config

@@ -57,8 +57,12 @@ void start_port(app::Program& p, Speed speed) {
     port.discard_input();
 }
 
-void START4800(app::Program& p) { start_port(p, Speed::baud4800); }
-void START(app::Program& p) { start_port(p, Speed::baud9600); }
+void START4800(app::Program& p) {
+    start_port(p, Speed::baud4800);
+}
+void START(app::Program& p) {
+    start_port(p, Speed::baud9600);
+}
 
 std::u16string port_error_text(std::u16string_view port, const platform::PortError& error) {
     return u"ComPort" + std::u16string(port) + u" cannot be opened: " +

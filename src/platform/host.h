@@ -16,7 +16,7 @@ namespace ornix::platform {
 
 // A port that cannot be opened or written; what() names the port and the reason.
 class PortError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,7 +35,7 @@ struct PortInfo {
 // for: configure while closed, open, write texts or bytes, read what is waiting, and a
 // receive event that runs only while the host processes events.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     // Device to open (a path on POSIX, "COMn" on Windows); refused while open.
@@ -74,7 +74,7 @@ struct FileDialogRequest {
 using FileDialogResult = std::optional<std::filesystem::path>;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Millisecond clock, 32 bits, wrapping.

@@ -147,7 +147,9 @@ void Button::set_caption(std::u16string caption) {
     updated();
 }
 
-void TabControl::add_page(std::u16string caption) { pages_.push_back({std::move(caption), true}); }
+void TabControl::add_page(std::u16string caption) {
+    pages_.push_back({std::move(caption), true});
+}
 
 void TabControl::set_tab_enabled(std::size_t index, bool enabled) {
     pages_.at(index).enabled = enabled;

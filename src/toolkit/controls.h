@@ -16,7 +16,7 @@ namespace ornix::toolkit {
 // A control refused a value: a list-only combo box given a text it does not hold, a slider
 // given a value outside its range.
 class ControlError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ struct Place {
 enum class Kind { label, text_box, combo_box, check_box, option_group, slider, button, frame, tab };
 
 class Control {
-public:
+  public:
     Control(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
@@ -56,17 +56,17 @@ public:
     Signal<> on_update;
     Signal<> on_pointer_move;
 
-protected:
+  protected:
     void updated() const { on_update.emit(); }
 
-private:
+  private:
     std::string name_;
     Kind kind_;
     bool enabled_ = true;
 };
 
 class Label : public Control {
-public:
+  public:
     explicit Label(std::string name) : Control(std::move(name), Kind::label) {}
 
     const std::u16string& caption() const { return caption_; }
@@ -78,7 +78,7 @@ public:
     bool underline() const { return underline_; }
     void set_underline(bool underline);
 
-private:
+  private:
     std::u16string caption_;
     std::optional<std::uint32_t> fore_colour_;
     bool underline_ = false;
@@ -91,7 +91,7 @@ inline constexpr char16_t kBackspace = 8;
 // Text state shared by text boxes and editable combo boxes: text, length limit, caret,
 // key hook and change notification.
 class EditableText {
-public:
+  public:
     const std::u16string& text() const { return text_; }
     std::size_t max_length() const { return max_length_; }
     std::size_t caret() const { return caret_; }
@@ -100,7 +100,7 @@ public:
     // The text changed, by typing or set from code.
     Signal<> on_change;
 
-protected:
+  protected:
     // Cuts to the limit; when the text differs, notifies the view and, unless told not to,
     // raises on_change. Returns whether it changed.
     bool assign_text(std::u16string text, const Control& owner, bool raise_change = true);
@@ -110,13 +110,13 @@ protected:
 
     std::size_t max_length_ = 0;
 
-private:
+  private:
     std::u16string text_;
     std::size_t caret_ = 0;
 };
 
 class TextBox : public Control, public EditableText {
-public:
+  public:
     explicit TextBox(std::string name) : Control(std::move(name), Kind::text_box) {}
 
     void set_text(std::u16string text) { assign_text(std::move(text), *this); }
@@ -132,7 +132,7 @@ public:
 };
 
 class ComboBox : public Control, public EditableText {
-public:
+  public:
     ComboBox(std::string name, bool list_only)
         : Control(std::move(name), Kind::combo_box), list_only_(list_only) {}
 
@@ -155,13 +155,13 @@ public:
 
     Signal<> on_pick;
 
-private:
+  private:
     bool list_only_;
     std::vector<std::u16string> items_;
 };
 
 class CheckBox : public Control {
-public:
+  public:
     enum Value : int { clear = 0, ticked = 1, greyed = 2 };
 
     explicit CheckBox(std::string name) : Control(std::move(name), Kind::check_box) {}
@@ -182,14 +182,14 @@ public:
 
     Signal<> on_click;
 
-private:
+  private:
     std::u16string caption_;
     int value_ = clear;
 };
 
 // A control array of option buttons addressed by index; at most one is selected.
 class OptionGroup : public Control {
-public:
+  public:
     struct Button {
         std::u16string caption;
         Place place;
@@ -208,13 +208,13 @@ public:
     void set_value(std::size_t index, bool value);
     std::optional<std::size_t> selected() const { return selected_; }
 
-private:
+  private:
     std::vector<Button> buttons_;
     std::optional<std::size_t> selected_;
 };
 
 class Slider : public Control {
-public:
+  public:
     Slider(std::string name, int min, int max)
         : Control(std::move(name), Kind::slider), min_(min), max_(max), value_(min) {}
 
@@ -224,14 +224,14 @@ public:
     // Refuses a value outside the range with ControlError.
     void set_value(int value);
 
-private:
+  private:
     int min_;
     int max_;
     int value_;
 };
 
 class Button : public Control {
-public:
+  public:
     explicit Button(std::string name) : Control(std::move(name), Kind::button) {}
 
     const std::u16string& caption() const { return caption_; }
@@ -243,19 +243,19 @@ public:
 
     Signal<> on_click;
 
-private:
+  private:
     std::u16string caption_;
 };
 
 class Frame : public Control {
-public:
+  public:
     explicit Frame(std::string name) : Control(std::move(name), Kind::frame) {}
 
     std::u16string caption;
 };
 
 class TabControl : public Control {
-public:
+  public:
     explicit TabControl(std::string name) : Control(std::move(name), Kind::tab) {}
 
     void add_page(std::u16string caption);
@@ -273,7 +273,7 @@ public:
 
     Signal<int> on_page_change;  // the previous page
 
-private:
+  private:
     struct Page {
         std::u16string caption;
         bool enabled = true;

@@ -8,7 +8,7 @@ namespace ornix::toolkit {
 // A list of handlers run in the order they were connected, synchronously.
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void connect(Handler handler) { handlers_.push_back(std::move(handler)); }
@@ -18,7 +18,7 @@ public:
         for (std::size_t i = 0; i < handlers_.size(); ++i) handlers_[i](args...);
     }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

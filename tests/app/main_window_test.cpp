@@ -36,8 +36,8 @@ TEST(MainWindow, FixedListsAsFilledAtStartUp) {
     EXPECT_EQ(w.Combo17.items().front(), u"1");
     EXPECT_EQ(w.Combo17.items().back(), u"14");
     EXPECT_EQ(w.Combo13.items().size(), 10u);
-    EXPECT_EQ(w.Combo15.items(),
-              (std::vector<std::u16string>{u"asia.aprs2.net", u"japan.aprs2.net", u"euro.aprs2.net"}));
+    EXPECT_EQ(w.Combo15.items(), (std::vector<std::u16string>{u"asia.aprs2.net", u"japan.aprs2.net",
+                                                              u"euro.aprs2.net"}));
     EXPECT_EQ(w.Combo18.items()[2], u"\u516C\u91CC");
     EXPECT_TRUE(w.CmbCommPort.items().empty());
 }
@@ -49,8 +49,9 @@ TEST(MainWindow, StateAfterStartUp) {
     EXPECT_EQ(w.Text17.text(), u"--");
     EXPECT_EQ(w.Text1.text(), u"");
     for (auto* c : std::initializer_list<toolkit::Control*>{
-             &w.Text3, &w.Text20, &w.Check5, &w.Check7, &w.Check12, &w.Command2, &w.Label1, &w.Label2,
-             &w.Label31, &w.Label37, &w.Text5, &w.Text17, &w.Combo8, &w.Check14, &w.Label21, &w.Label39}) {
+             &w.Text3, &w.Text20, &w.Check5, &w.Check7, &w.Check12, &w.Command2, &w.Label1,
+             &w.Label2, &w.Label31, &w.Label37, &w.Text5, &w.Text17, &w.Combo8, &w.Check14,
+             &w.Label21, &w.Label39}) {
         EXPECT_FALSE(c->enabled()) << c->name();
     }
     EXPECT_FALSE(w.Option1.button(0).enabled);

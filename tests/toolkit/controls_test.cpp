@@ -1,0 +1,103 @@
+#include "toolkit/controls.h"
+
+#include <gtest/gtest.h>
+
+namespace ornix::toolkit {
+namespace {
+
+TEST(Controls, RefusalsRaiseControlError) {
+    ComboBox list("List", true);
+    list.add_item(u"/");
+    list.set_text(u"/");
+    EXPECT_THROW(list.set_text(u"x"), ControlError);
+    EXPECT_THROW(list.set_text(u""), ControlError);
+    EXPECT_EQ(list.text(), u"/");
+
+    ComboBox editable("Edit", false);
+    editable.set_text(u"anything");
+    EXPECT_EQ(editable.text(), u"anything");
+
+    Slider slider("S", 1, 6);
+    EXPECT_THROW(slider.set_value(0), ControlError);
+    EXPECT_THROW(slider.set_value(7), ControlError);
+    slider.set_value(6);
+    EXPECT_EQ(slider.value(), 6);
+}
+
+TEST(Controls, NotificationsFireOnlyOnChange) {
+    int changes = 0, picks = 0, clicks = 0;
+    ComboBox box("Combo", false);
+    box.add_item(u"Smart");
+    box.on_change.connect([&] { ++changes; });
+    box.on_pick.connect([&] { ++picks; });
+    box.type(u"Sm");
+    box.set_text(u"Sm");  // same text: nothing
+    box.pick(0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(box.text(), u"Smart");
+
+    CheckBox check("Check");
+    check.on_click.connect([&] { ++clicks; });
+    check.set_value(CheckBox::greyed);
+    check.set_value(CheckBox::greyed);
+    check.click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(check.value(), CheckBox::ticked);
+
+    TextBox text("Text");
+    text.set_max_length(3);
+    text.set_text(u"ABCDE");
+    EXPECT_EQ(text.text(), u"ABC");
+    text.set_enabled(false);
+    text.type(u'X');  // a disabled box takes no keys, but code still writes it
+    EXPECT_EQ(text.text(), u"ABC");
+    text.set_text(u"Z");
+    EXPECT_EQ(text.text(), u"Z");
+}
+
+TEST(Controls, OptionGroupAndTabs) {
+    OptionGroup group("Option");
+    for (int i = 0; i < 3; ++i) group.add_button(u"b", {});
+    group.set_value(0, true);
+    group.set_value(2, true);
+    EXPECT_EQ(group.selected(), 2u);
+    group.set_value(0, false);  // clearing another button changes nothing
+    EXPECT_EQ(group.selected(), 2u);
+    group.set_value(2, false);
+    EXPECT_FALSE(group.selected());
+
+    TabControl tab("Tab");
+    tab.add_page(u"A");
+    tab.add_page(u"B");
+    std::vector<int> previous;
+    tab.on_page_change.connect([&](int p) { previous.push_back(p); });
+    tab.set_tab_enabled(1, false);
+    tab.select(1);
+    EXPECT_EQ(tab.current_page(), 0);
+    tab.set_tab_enabled(1, true);
+    tab.select(1);
+    tab.select(1);
+    EXPECT_EQ(tab.current_page(), 1);
+    EXPECT_EQ(previous, std::vector<int>{0});
+
+    Button button("B");
+    int clicks = 0;
+    button.on_click.connect([&] { ++clicks; });
+    button.set_enabled(false);
+    button.click();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(Controls, PointerMovesReachOnlyEnabledControls) {
+    Label label("L");
+    int moves = 0;
+    label.on_pointer_move.connect([&] { ++moves; });
+    label.pointer_move();
+    label.set_enabled(false);
+    label.pointer_move();
+    EXPECT_EQ(moves, 1);
+}
+
+}  // namespace
+}  // namespace ornix::toolkit
