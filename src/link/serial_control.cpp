@@ -52,8 +52,10 @@ void start_port(app::Program& p, Speed speed) {
     port.open();
     p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
                          u" is Open , Connecting.....");
+    // What arrives while the tracker settles is noise, never processed.
+    p.window.port_settling = true;
     WaitMilliseconds(p, 200);
-    // What arrived while the tracker settled is noise.
+    p.window.port_settling = false;
     port.discard_input();
 }
 
@@ -102,7 +104,7 @@ void list_ports(app::Program& p) {
 
 void install(app::Program& p) {
     p.host.serial().on_comm = [&p](int event_code) {
-        if (event_code != platform::kEventReceive) return;
+        if (event_code != platform::kEventReceive || p.window.port_settling) return;
         std::string bytes = p.host.serial().read_all();
         receive_bytes(p.window, bytes);
     };

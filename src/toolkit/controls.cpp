@@ -13,7 +13,7 @@ void Control::set_enabled(bool enabled) {
 }
 
 void Control::pointer_move() {
-    if (enabled_) on_pointer_move.emit();
+    if (enabled_) on_pointer_move.fire();
 }
 
 void Label::set_caption(std::u16string caption) {
@@ -39,8 +39,8 @@ bool EditableText::assign_text(std::u16string text, const Control& owner, bool r
     if (text == text_) return false;
     text_ = std::move(text);
     caret_ = std::min(caret_, text_.size());
-    owner.on_update.emit();
-    if (raise_change) on_change.emit();
+    owner.on_update.fire();
+    if (raise_change) on_change.fire();
     return true;
 }
 
@@ -65,7 +65,7 @@ void EditableText::type_key(char16_t ch, const Control& owner) {
 
 void EditableText::assign_caret(std::size_t caret, const Control& owner) {
     caret_ = std::min(caret, text_.size());
-    owner.on_update.emit();
+    owner.on_update.fire();
 }
 
 void ComboBox::add_item(std::u16string item) {
@@ -90,7 +90,7 @@ void ComboBox::pick(std::size_t index) {
     // A pick is not an edit: the text change notification stays silent.
     assign_text(item, *this, false);
     assign_caret(text().size(), *this);
-    on_pick.emit();
+    on_pick.fire();
 }
 
 void ComboBox::pick(std::u16string_view item) {
@@ -109,7 +109,7 @@ void CheckBox::set_value(int value) {
     if (value == value_) return;
     value_ = value;
     updated();
-    on_click.emit();
+    on_click.fire();
 }
 
 void OptionGroup::add_button(std::u16string caption, Place place) {
@@ -161,7 +161,7 @@ void TabControl::set_current_page(int index) {
     int previous = current_;
     current_ = index;
     updated();
-    on_page_change.emit(previous);
+    on_page_change.fire(previous);
 }
 
 void TabControl::select(int index) {

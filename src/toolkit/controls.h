@@ -57,7 +57,7 @@ class Control {
     Signal<> on_pointer_move;
 
   protected:
-    void updated() const { on_update.emit(); }
+    void updated() const { on_update.fire(); }
 
   private:
     std::string name_;
@@ -238,7 +238,7 @@ class Button : public Control {
     void set_caption(std::u16string caption);
     // The user clicked; a disabled button takes no click.
     void click() {
-        if (enabled()) on_click.emit();
+        if (enabled()) on_click.fire();
     }
 
     Signal<> on_click;

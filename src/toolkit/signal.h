@@ -13,7 +13,7 @@ class Signal {
 
     void connect(Handler handler) { handlers_.push_back(std::move(handler)); }
 
-    void emit(Args... args) const {
+    void fire(Args... args) const {
         // Index loop: a handler may connect further handlers while running.
         for (std::size_t i = 0; i < handlers_.size(); ++i) handlers_[i](args...);
     }
