@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gprs/replies.h"
+#include "platform/text.h"
+
 namespace ornix::sim {
 namespace {
 
@@ -231,6 +234,55 @@ TEST(VirtualTracker, ModuleKeepsWhatTheGprsPageWrites) {
               "+CSTT: \"uninet\", \"card\", \"secret\"\r\nOK\r\n");
     EXPECT_EQ(tracker.module().settings().login_line,
               "user N0CALL-7 pass 12345 vers ORNIX GPRS Filter b/ORNIX\r\n");
+}
+
+// The values the program's reply rules read from what the module sends, line by line.
+gprs::GprsReplyValues recognised(std::string_view replies) {
+    gprs::GprsReplyValues all;
+    const auto take = [](auto& into, const auto& value) {
+        if (value) into = value;
+    };
+    while (!replies.empty()) {
+        const auto end = replies.find_first_of("\r\n");
+        const auto v =
+            gprs::recognise_gprs_replies(platform::from_codepage(replies.substr(0, end)));
+        take(all.callsign, v.callsign);
+        take(all.ssid, v.ssid);
+        take(all.passcode, v.passcode);
+        take(all.server, v.server);
+        take(all.port, v.port);
+        take(all.apn, v.apn);
+        take(all.apn_user, v.apn_user);
+        take(all.apn_password, v.apn_password);
+        replies.remove_prefix(end == std::string_view::npos ? replies.size() : end + 1);
+    }
+    return all;
+}
+
+TEST(VirtualTracker, ProgramReadsTheModulesQueryReplies) {
+    struct Case {
+        ModuleSettings module;
+        gprs::GprsReplyValues expected;
+    };
+    const Case cases[] = {
+        {{}, {u"NOCALL", u"9", u"13023", u"asia.aprs2.net", u" 14580", u"CMNET", u"", u""}},
+        {{.login_line = "user AB1CD-12 pass 9876 vers ORNIX GPRS Filter b/ORNIX\r\n",
+          .server = "euro.aprs2.net",
+          .server_port = "10152",
+          .apn = "internet",
+          .apn_user = "card",
+          .apn_password = "secret"},
+         {u"AB1CD", u"12", u"9876 ", u"euro.aprs2.net", u" 10152", u"internet", u"card",
+          u"secret"}},
+    };
+    for (const auto& c : cases) {
+        VirtualTracker tracker({.module = c.module});
+        send(tracker, "GPRS1\r\n");
+        send(tracker, "+++");
+        const std::string replies =
+            send(tracker, "\r\nAT+CIPSCONT?\r\n") + send(tracker, "\r\nAT+CSTT?\r\n");
+        EXPECT_EQ(recognised(replies), c.expected) << replies;
+    }
 }
 
 TEST(VirtualTracker, ModuleRefusesABrokenLoginPacket) {

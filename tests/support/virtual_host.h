@@ -126,6 +126,7 @@ class VirtualHost : public platform::Host {
     void process_events_until(std::uint32_t deadline_ms) override;
 
     VirtualSerialPort& serial() override { return serial_; }
+    const VirtualSerialPort& serial() const { return serial_; }
     std::vector<platform::PortInfo> list_ports() override { return ports; }
 
     platform::FileDialogResult save_dialog(const platform::FileDialogRequest& request) override;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+#include "platform/host.h"
+#include "platform/serial_settings.h"
+
+// The host of the desktop program and the command-line tool, on QtCore and QtSerialPort: a
+// steady millisecond clock, waits that block in a nested event loop, and the serial port.
+// Construct it after the QCoreApplication (or QApplication).
+namespace ornix::qt {
+
+class QtSerialPortAdapter : public platform::SerialPort {
+  public:
+    QtSerialPortAdapter();
+
+    void set_device(const std::string& device) override;
+    std::string device() const override { return device_; }
+    void set_settings(const std::string& settings) override;
+    std::string settings() const override { return settings_text_; }
+    // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 RTS/CTS and XON/XOFF (only RTS/CTS is kept: the port
+    // does one kind at a time).
+    void set_handshaking(int mode) override;
+    // Kept for reading back only: the port's input grows as needed (a cap would stop
+    // reception rather than drop bytes), and writes are handed to the system at once.
+    void set_buffer_sizes(int in_size, int out_size) override;
+
+    // Throws PortError naming the device and the reason; on Linux a permission problem tells
+    // how to get access (the dialout group).
+    void open() override;
+    // Hands what is still unwritten to the device first.
+    void close() override;
+    bool is_open() const override { return port_.isOpen(); }
+    void write(std::string_view bytes) override;
+    std::string read_all() override;
+    void discard_input() override;
+
+  private:
+    void apply_settings();
+    void on_error(QSerialPort::SerialPortError error);
+    std::string open_failure_reason() const;
+
+    QSerialPort port_;
+    std::string device_;
+    std::string settings_text_ = "9600,n,8,1";
+    platform::SerialSettings settings_;
+    int handshaking_ = 0;
+    bool loss_pending_ = false;
+};
+
+class QtHost : public platform::Host {
+  public:
+    QtHost();
+
+    // Milliseconds since the host was made, wrapping at 32 bits.
+    std::uint32_t now_ms() override;
+    // Blocks in a nested event loop until the deadline; receive events, timers and clicks run
+    // inside it. A deadline already reached runs the pending events once.
+    void process_events_until(std::uint32_t deadline_ms) override;
+
+    QtSerialPortAdapter& serial() override { return serial_; }
+    // The serial devices the system knows, by device path on POSIX and "COMn" on Windows, in
+    // natural order (ttyUSB2 before ttyUSB10). Pseudo-terminals are never among them.
+    std::vector<platform::PortInfo> list_ports() override;
+
+    // No dialogs here: cancelled, and every question answered No. The desktop program and the
+    // command-line tool override these.
+    platform::FileDialogResult save_dialog(const platform::FileDialogRequest& request) override;
+    platform::FileDialogResult open_dialog(const platform::FileDialogRequest& request) override;
+    bool ask_yes_no(const std::u16string& text) override;
+
+    // Ends the process at once with status 0, from wherever the logic calls it (deep inside a
+    // click handler): closes the port so its last bytes reach the device, flushes stdout and
+    // stderr, then leaves without unwinding or running destructors (std::_Exit), since the
+    // event loops and windows still on the stack cannot be torn down from here.
+    [[noreturn]] void terminate() override;
+
+  private:
+    QElapsedTimer clock_;
+    QtSerialPortAdapter serial_;
+};
+
+}  // namespace ornix::qt
