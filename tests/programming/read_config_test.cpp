@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/file_actions.h"
+#include "link/port_settings.h"
+#include "platform/text.h"
+#include "programming/scenario.h"
+
+namespace ornix::test {
+namespace {
+
+std::vector<PortEvent> operator+(std::vector<PortEvent> a, const std::vector<PortEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+PortEvent setup_at(std::uint32_t at_ms) {
+    return write_at(at_ms, 9600, "\r\nSETUP\r\n");
+}
+PortEvent disp_at(std::uint32_t at_ms) {
+    return write_at(at_ms, 9600, "\r\nDISP\r\n");
+}
+
+std::u16string attempt_text(int n) {
+    return u"Please restart ORNIX......Connection " + platform::from_utf8(std::to_string(n)) +
+           u"/30Times......";
+}
+
+std::size_t backups(const app::Program& p) {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(files::backups_folder(p), ec);
+         !ec && it != std::filesystem::directory_iterator(); ++it) {
+        ++n;
+    }
+    return n;
+}
+
+using ReadConfig = Scenario;
+
+TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDisp) {
+    connect({.answer_setup_at = 3});
+    auto& w = program.window;
+    w.Command1.click();
+
+    // SETUP every 501 ms from 2206; the SE line arrives in the wait after the third, so the
+    // fourth goes out and the first DISP right after it, 1503 ms after the first SETUP. The
+    // port stays open for the DISP wait and one more.
+    const auto expected =
+        read_opening(1000) + std::vector<PortEvent>{setup_at(2206), setup_at(2707),
+                                                    setup_at(3208), setup_at(3709),
+                                                    disp_at(3709),  close_at(4711, 9600)};
+    EXPECT_EQ(host.serial().transcript(), expected);
+    EXPECT_EQ(statuses, (std::vector<std::u16string>{
+                            u"ComPortCOM1 is Open , Connecting.....", attempt_text(1),
+                            attempt_text(2), attempt_text(3), attempt_text(4),
+                            u"Connection is successful\r\n", u"Read successfully"}));
+    EXPECT_TRUE(w.Command2.enabled());
+    EXPECT_TRUE(w.Command1.enabled());
+    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_TRUE(w.line_buffer.empty());
+    EXPECT_EQ(w.ConnectAttempt, 4);
+    EXPECT_EQ(w.DispAttempt, 1);
+
+    // The records, the last one (29) included, reached the editor.
+    EXPECT_EQ(w.Label17.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.Text1.text(), u"NOCALL");
+    EXPECT_EQ(w.Combo5.text(), u"9");
+    EXPECT_EQ(w.Text3.text(), u"144.6400");
+    EXPECT_EQ(w.Combo14.text(), u"Off Duty");
+    EXPECT_EQ(w.Text27.text(), u"NOCALL");
+
+    // The fixed port settings were stored first, and the read left a backup.
+    const auto ini = program.settings_file();
+    EXPECT_EQ(link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, ini), u"COM1");
+    EXPECT_EQ(link::ReadINI(link::kPortSettingsSection, link::kKeyBaudRate, ini), u"9600");
+    EXPECT_EQ(link::ReadINI(link::kPortSettingsSection, link::kKeyInBuff, ini), u"2048");
+    EXPECT_EQ(backups(program), 1u);
+}
+
+TEST_F(ReadConfig, TrackerThatNeverAnswersGetsThirtySetupsAndTheReadFails) {
+    connect({.answer_setup_at = std::nullopt});
+    auto& w = program.window;
+    w.Command1.click();
+
+    std::vector<PortEvent> expected = read_opening(1000);
+    for (std::uint32_t n = 0; n < 30; ++n) expected.push_back(setup_at(2206 + 501 * n));
+    // No wait after the thirtieth.
+    expected.push_back(close_at(2206 + 501 * 29, 9600));
+    EXPECT_EQ(host.serial().transcript(), expected);
+    EXPECT_EQ(w.Label19.caption(), attempt_text(30) + u"\r\nConnection fails");
+    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_TRUE(w.Command1.enabled());
+    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_EQ(backups(program), 0u);
+}
+
+TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
+    connect({.answer_disp = false});
+    auto& w = program.window;
+    w.Command1.click();
+
+    const auto transcript =
+        read_opening(1000) +
+        std::vector<PortEvent>{setup_at(2206), setup_at(2707),      setup_at(3208), setup_at(3709),
+                               disp_at(3709),  disp_at(4210),       disp_at(4711),  disp_at(5212),
+                               disp_at(5713),  close_at(6715, 9600)};
+    EXPECT_EQ(host.serial().transcript(), transcript);
+    std::u16string expected = u"Connection is successful\r\n";
+    for (int i = 0; i < 5; ++i) expected += u"Read Error..Again  try  read..........";
+    EXPECT_EQ(w.Label19.caption(), expected);
+    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_EQ(w.SetupAcknowledged, 0);
+}
+
+// A nested click on "Stop" closes the port at once; the running read notices at its next
+// step and ends without another write.
+TEST_F(ReadConfig, StopEndsTheReadWithoutWritingToTheClosedPort) {
+    struct Case {
+        const char* phase;
+        std::uint32_t stop_at;
+        sim::TrackerOptions tracker;
+        std::vector<PortEvent> transcript;  // after the click at 1000
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {"preamble",
+         1500,
+         {},
+         {open_at(1101, 4800, device), write_at(1403, 4800, "\r\n"),
+          write_at(1403, 4800, kPreamble), write_at(1403, 4800, "\r\n"), close_at(1601, 4800)},
+         u"ComPortCOM1 is Open , Connecting.....\r\nConnection fails"},
+        {"handshake",
+         2900,
+         {},
+         read_opening(1000) +
+             std::vector<PortEvent>{setup_at(2206), setup_at(2707), close_at(3001, 9600)},
+         attempt_text(3) + u"\r\nConnection fails"},
+        {"disp",
+         4000,
+         {.answer_disp = false},
+         read_opening(1000) + std::vector<PortEvent>{setup_at(2206), setup_at(2707), setup_at(3208),
+                                                     setup_at(3709), disp_at(3709),
+                                                     close_at(4101, 9600)},
+         u"Connection is successful\r\nConnection fails"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        VirtualHost host;
+        sim::VirtualTracker tracker(c.tracker);
+        host.serial().connect(tracker);
+        app::Program p(host, folder.path());
+        auto& w = p.window;
+        host.schedule(c.stop_at, [&] { w.Command1.click(); });
+        w.Command1.click();
+        host.run_until(20000);
+
+        EXPECT_EQ(host.serial().transcript(), c.transcript);
+        EXPECT_EQ(w.Label19.caption(), c.status);
+        EXPECT_EQ(w.Command1.caption(), u"Read Config");
+        EXPECT_TRUE(w.Command1.enabled());
+        EXPECT_FALSE(w.Command2.enabled());
+        EXPECT_FALSE(host.serial().is_open());
+    }
+}
+
+TEST_F(ReadConfig, PortTextNotBeginningWithComBecomesCom1BeforeAnythingIsStored) {
+    connect();
+    auto& w = program.window;
+    for (const char16_t* text : {u"com3", u"", u"tty"}) {
+        const std::size_t first = host.serial().transcript().size();
+        const std::uint32_t at = host.now_ms();
+        w.CmbCommPort.set_text(text);
+        w.Command1.click();
+        EXPECT_EQ(w.CmbCommPort.text(), u"COM1");
+        EXPECT_EQ(
+            link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, program.settings_file()),
+            u"COM1");
+        EXPECT_EQ(transcript_from(first).front(), open_at(at + 101, 4800, device));
+    }
+}
+
+TEST_F(ReadConfig, PortTextsKeptAsTyped) {
+    connect();
+    auto& w = program.window;
+    std::vector<std::u16string> texts = {u"COM12"};
+#ifndef _WIN32
+    texts.push_back(u"/dev/pts/7");
+#endif
+    for (const auto& text : texts) {
+        std::size_t first = host.serial().transcript().size();
+        w.CmbCommPort.set_text(text);
+        w.Command1.click();
+        EXPECT_EQ(w.CmbCommPort.text(), text);
+        EXPECT_EQ(transcript_from(first).front().bytes, link::device_for_port(text));
+    }
+}
+
+TEST_F(ReadConfig, PortThatCannotBeOpenedEndsTheReadCleanlyAfterTheReset) {
+    connect();
+    auto& w = program.window;
+    w.Command0.click();  // Load Default fills every field
+    w.Label17.set_caption(u"AXYZT1.0");
+    host.serial().fail_open("No such file or directory");
+    w.Command1.click();
+
+    EXPECT_TRUE(host.serial().transcript().empty());
+    EXPECT_EQ(w.Label19.caption(), u"ComPortCOM1 cannot be opened: " + platform::from_utf8(device) +
+                                       u": No such file or directory");
+    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_TRUE(w.Command1.enabled());
+    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_FALSE(host.serial().is_open());
+
+    // The reset ran before the open.
+    for (const auto* box : {&w.Text1, &w.Text4, &w.Text6, &w.Text7, &w.Text10, &w.Text8, &w.Text15,
+                            &w.Text16, &w.Text17, &w.Text3, &w.TxtDisp}) {
+        EXPECT_EQ(box->text(), u"") << box->name();
+    }
+    for (const auto* box : {&w.Combo5, &w.Combo1, &w.Combo9, &w.Combo10, &w.Combo11, &w.Combo12,
+                            &w.Combo13, &w.Combo18, &w.Combo3, &w.Combo6, &w.Combo4}) {
+        EXPECT_EQ(box->text(), u"") << box->name();
+    }
+    for (const auto* box :
+         {&w.Check1, &w.Check2, &w.Check3, &w.Check4, &w.Check5, &w.Check6, &w.Check7, &w.Check8,
+          &w.Check9, &w.Check10, &w.Check11, &w.Check12, &w.Check13, &w.Check15, &w.Check16}) {
+        EXPECT_EQ(box->value(), toolkit::CheckBox::clear) << box->name();
+    }
+    EXPECT_FALSE(w.Option2.selected());
+    EXPECT_FALSE(w.Option1.selected());
+    // The volume sliders cannot show 0: they rest at their lowest position.
+    EXPECT_EQ(w.Slider2.value(), w.Slider2.min());
+    EXPECT_EQ(w.Slider1.value(), w.Slider1.min());
+    EXPECT_EQ(w.Slider3.value(), 1);
+    EXPECT_EQ(w.Text2.text(), u"!3035.00N/11417.00ErPHG1010");
+    for (const toolkit::Control* c : std::initializer_list<const toolkit::Control*>{
+             &w.Text2, &w.Text16, &w.Check14, &w.Combo8}) {
+        EXPECT_FALSE(c->enabled()) << c->name();
+    }
+    // Fields outside the reset keep their contents.
+    EXPECT_EQ(w.Label17.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.Combo2.text(), u"300ms");
+    EXPECT_EQ(w.Combo14.text(), u"Off Duty");
+    EXPECT_EQ(w.Combo16.text(), u"ON");
+    EXPECT_EQ(w.Combo7.text(), u"/");
+}
+
+TEST_F(ReadConfig, ClickWhileAnotherDialogueHoldsThePortResetsAndClosesIt) {
+    connect();
+    auto& w = program.window;
+    link::START(program);
+    std::size_t first = host.serial().transcript().size();
+    const std::uint32_t at = host.now_ms();
+    w.Text1.set_text(u"N0CALL");
+    w.Command1.click();
+
+    EXPECT_EQ(transcript_from(first), (std::vector<PortEvent>{close_at(at + 101, 9600)}));
+    EXPECT_EQ(w.Text1.text(), u"");
+    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_TRUE(w.Command1.enabled());
+}
+
+}  // namespace
+}  // namespace ornix::test
