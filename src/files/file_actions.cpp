@@ -1,7 +1,119 @@
 #include "files/file_actions.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "files/config_file.h"
+
 namespace ornix::files {
 
-void install(app::Program&) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+const platform::FileDialogRequest kSaveDialog{u"Save", u"setup file(*.ini)|*.ini", {}, {}, true};
+const platform::FileDialogRequest kOpenDialog{
+    u"请选择要打开的文件", u"ini文件(*.ini)|*.ini", {}, {}, false};
+
+// The time of a backup in UTC, "20240131T235959.123Z": names sort in the order they were made.
+std::string timestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis));
+    return text;
+}
+
+// A backup's name: the timestamp, a number when two reads fell in the same millisecond.
+const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-(\d+))?\.ini)");
+
+std::string backup_name(const std::string& stamp, int number) {
+    return stamp + (number > 0 ? "-" + std::to_string(number) : "") + ".ini";
+}
+
+// Removes the oldest backups beyond the number kept; other files in the folder stay.
+void prune_backups(const fs::path& folder) {
+    std::vector<std::pair<std::pair<std::string, int>, fs::path>> backups;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        std::smatch m;
+        if (!entry.is_regular_file(ec) || !std::regex_match(name, m, kBackupName)) continue;
+        int number = m[2].matched ? std::stoi(m[2].str()) : 0;
+        backups.push_back({{m[1].str(), number}, entry.path()});
+    }
+    if (backups.size() <= kBackupsKept) return;
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
+        fs::remove(backups[i].second, ec);
+}
+
+}  // namespace
+
+void install(app::Program& p) {
+    p.window.Command5.on_click.connect([&p] { save_clicked(p); });
+    p.window.Command4.on_click.connect([&p] { load_clicked(p); });
+    p.window.Command8.on_click.connect([&p] { load_clicked(p); });
+}
+
+void save_clicked(app::Program& p) {
+    auto request = kSaveDialog;
+    request.initial_folder = p.settings_folder;
+    // The name last chosen in either dialog is proposed again.
+    request.initial_name = p.window.dialog_file_name;
+    auto chosen = p.host.save_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    save_to_path(p.window, *chosen);
+}
+
+void load_clicked(app::Program& p) {
+    p.window.dialog_file_name.clear();
+    auto request = kOpenDialog;
+    request.initial_folder = p.settings_folder;
+    auto chosen = p.host.open_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    load_from_path(p.window, *chosen);
+}
+
+fs::path backups_folder(const app::Program& p) {
+    return p.settings_folder / "backups";
+}
+
+std::optional<fs::path> write_backup(app::Program& p) {
+    const fs::path folder = backups_folder(p);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return std::nullopt;
+
+    const std::string stamp = timestamp();
+    fs::path file;
+    for (int number = 0;; ++number) {
+        file = folder / backup_name(stamp, number);
+        if (!fs::exists(file, ec)) break;
+    }
+    if (write_file_replacing(file, file_bytes(p.window))) return std::nullopt;
+    prune_backups(folder);
+    return file;
+}
 
 }  // namespace ornix::files

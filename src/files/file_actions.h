@@ -1,12 +1,33 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace ornix::app {
 class Program;
 }
 
+// "Save to file" and "Load file" behind their dialogs, and the backup every read leaves.
+// The work on a path lives in files/config_file.h.
 namespace ornix::files {
 
-// Save to file and Load file: connects the buttons to their dialogues.
+// Connects Command5 (Save to file) and Command4, Command8 (Load file, on either page).
 void install(app::Program& p);
+
+// The buttons' dialogues: the host's file dialog, then the save or load of the chosen path.
+void save_clicked(app::Program& p);
+void load_clicked(app::Program& p);
+
+// How many backups the backups folder keeps: the newest.
+inline constexpr std::size_t kBackupsKept = 100;
+
+// The folder of the backups, beside the port settings file.
+std::filesystem::path backups_folder(const app::Program& p);
+
+// Call after every successful Read Config: saves what was read, in the file form, as a new
+// timestamped file in the backups folder, and removes the oldest beyond kBackupsKept. It makes
+// none of a save's checks (it records what the tracker holds) and leaves Label19 alone.
+// The file written, or nullopt when it could not be written.
+std::optional<std::filesystem::path> write_backup(app::Program& p);
 
 }  // namespace ornix::files

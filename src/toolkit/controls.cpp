@@ -35,6 +35,9 @@ void Label::set_underline(bool underline) {
 }
 
 bool EditableText::assign_text(std::u16string text, const Control& owner, bool raise_change) {
+    // A native edit box holds a C string: its text ends at a NUL (record 15 in a file ends
+    // with one right after the position report).
+    if (auto nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
     if (max_length_ != 0 && text.size() > max_length_) text.resize(max_length_);
     if (text == text_) return false;
     text_ = std::move(text);

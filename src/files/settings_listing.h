@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ornix::app {
+class MainWindow;
+}
+
+namespace ornix::files {
+
+// One setting of the editor as the command-line tool lists it.
+struct SettingValue {
+    std::string control;     // "Text1"
+    std::u16string caption;  // "Callsign"
+    // The control's state: text as it stands, check boxes "0"/"1"/"2", option groups the
+    // selected index or "", sliders their number.
+    std::u16string field;
+    // For people: check boxes "clear"/"ticked"/"greyed", option groups the selected
+    // button's caption; otherwise as field.
+    std::u16string shown;
+};
+
+// Every control a configuration file carries, in the file's record order.
+std::vector<SettingValue> setting_values(const app::MainWindow& w);
+
+}  // namespace ornix::files
