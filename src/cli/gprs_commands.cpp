@@ -1,0 +1,182 @@
+#include "cli/gprs_commands.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "cli/session.h"
+#include "gprs/passcode.h"
+#include "link/port_settings.h"
+#include "link/serial_control.h"
+#include "platform/text.h"
+
+namespace ornix::cli {
+
+namespace {
+
+// The module answers the last query of a sequence after the sequence has ended; "Save and
+// Write" gives that answer this long, and so does the command line after a page selection.
+constexpr std::uint32_t kLastReplyMs = 500;
+
+struct GprsOptions {
+    std::string port;
+    std::optional<std::string> callsign;
+    std::optional<std::string> ssid;
+    std::optional<std::string> passcode;
+    std::optional<std::string> server;
+    std::optional<std::string> apn;
+    std::optional<std::string> apn_user;
+    bool apn_password_stdin = false;
+};
+
+// The page's sequences open the port the settings file names.
+void use_port(app::Program& p, const std::string& port) {
+    const std::u16string name = platform::from_utf8(port);
+    p.window.CmbCommPort.set_text(name);
+    link::WriteINI(link::kPortSettingsSection, link::kKeyPortNo, name, p.settings_file());
+}
+
+// Selecting the GPRS SETUP page switches the link to the module and queries it. False when
+// the sequence could not run to its end (the status line says why).
+bool enter_gprs_page(Session& s) {
+    auto& port = s.host.serial();
+    s.program.window.SSTab1.set_current_page(1);
+    if (!port.is_open()) return false;
+    link::WaitMilliseconds(s.program, kLastReplyMs);
+    return port.is_open();
+}
+
+// Back to RF RADIO: the tracker takes its own commands again and the port closes. False when
+// "GPRS0" could not be sent.
+bool leave_gprs_page(Session& s) {
+    const std::size_t before = s.status_count();
+    s.program.window.SSTab1.set_current_page(0);
+    return s.status_count() == before;
+}
+
+void print_page(const app::MainWindow& w) {
+    const std::pair<const char*, const toolkit::EditableText*> fields[] = {
+        {"callsign", &w.Text27}, {"ssid", &w.Combo17},        {"passcode", &w.Text25},
+        {"server", &w.Combo15},  {"port", &w.Text20},         {"apn", &w.Text18},
+        {"apn_user", &w.Text19}, {"apn_password", &w.Text21},
+    };
+    for (const auto& [name, field] : fields) {
+        std::cout << name << '=' << platform::to_utf8(field->text()) << '\n';
+    }
+    std::cout.flush();
+}
+
+// Typed in as the user would, so the page's own input rules apply (upper-case callsign).
+template <typename Box>
+void type_into(Box& box, const std::string& text) {
+    box.set_text(u"");
+    box.type(platform::from_utf8(text));
+}
+
+std::string read_password(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+int gprs_read_command(Context& context, const GprsOptions& options) {
+    Session s(context, "gprs read");
+    use_port(s.program, options.port);
+    if (!enter_gprs_page(s)) return kExitFailed;
+    print_page(s.program.window);
+    return leave_gprs_page(s) ? kExitDone : kExitFailed;
+}
+
+int gprs_write_command(Context& context, const GprsOptions& options) {
+    std::optional<std::string> password;
+    if (options.apn_password_stdin) password = read_password(std::cin);
+    Session s(context, "gprs write");
+    use_port(s.program, options.port);
+    // "Save and Write" expects the page selected: the link in module mode.
+    if (!enter_gprs_page(s)) return kExitFailed;
+    auto& w = s.program.window;
+    // A field not named keeps what the module reported.
+    if (options.callsign) type_into(w.Text27, *options.callsign);
+    if (options.ssid) type_into(w.Combo17, *options.ssid);
+    if (options.passcode) type_into(w.Text25, *options.passcode);
+    if (options.server) type_into(w.Combo15, *options.server);
+    if (options.apn) {
+        w.Check17.set_value(toolkit::CheckBox::ticked);
+        type_into(w.Text18, *options.apn);
+        if (options.apn_user) type_into(w.Text19, *options.apn_user);
+        if (password) type_into(w.Text21, *password);
+    }
+    const std::size_t before = s.status_count();
+    w.Command7.click();
+    if (s.status_count() != before || !s.host.serial().is_open()) return kExitFailed;
+    print_page(w);
+    return leave_gprs_page(s) ? kExitDone : kExitFailed;
+}
+
+// The page's boxes take at most this many characters; a longer value would be cut silently.
+CLI::Validator at_most(std::size_t limit) {
+    return CLI::Validator(
+        [limit](const std::string& text) -> std::string {
+            if (platform::from_utf8(text).size() <= limit) return {};
+            return "at most " + std::to_string(limit) + " characters";
+        },
+        "");
+}
+
+const CLI::Validator kDigits(
+    [](const std::string& text) -> std::string {
+        if (text.find_first_not_of("0123456789") == std::string::npos) return {};
+        return "digits only";
+    },
+    "");
+
+void add_port_option(CLI::App& command, GprsOptions& options) {
+    command.add_option("--port", options.port, "serial port: a device path or COMn")->required();
+}
+
+}  // namespace
+
+void register_gprs_commands(CLI::App& app, Context& context) {
+    auto* gprs = app.add_subcommand("gprs", "the GPRS module's settings (the GPRS SETUP page)");
+    gprs->require_subcommand(1);
+
+    auto read_options = std::make_shared<GprsOptions>();
+    auto* read = gprs->add_subcommand(
+        "read", "select the GPRS SETUP page and print what the module reports");
+    add_port_option(*read, *read_options);
+    read->callback([&context, read_options] {
+        context.exit_code = gprs_read_command(context, *read_options);
+    });
+
+    auto o = std::make_shared<GprsOptions>();
+    auto* write = gprs->add_subcommand(
+        "write", "fill the GPRS SETUP page, run \"Save and Write\", print what the module reports");
+    add_port_option(*write, *o);
+    write->add_option("--callsign", o->callsign, "login callsign")->check(at_most(9));
+    write->add_option("--ssid", o->ssid, "SSID of the login callsign");
+    write->add_option("--passcode", o->passcode, "APRS-IS passcode")
+        ->check(at_most(5))
+        ->check(kDigits);
+    write->add_option("--server", o->server, "APRS-IS server host name");
+    auto* apn = write->add_option("--apn", o->apn, "access point name (ticks the APN box)");
+    write->add_option("--apn-user", o->apn_user, "APN user name")->needs(apn);
+    // Never on the command line, where other users of the machine can read it.
+    write
+        ->add_flag("--apn-password-stdin", o->apn_password_stdin,
+                   "read the APN password from the first line of standard input")
+        ->needs(apn);
+    write->callback([&context, o] { context.exit_code = gprs_write_command(context, *o); });
+
+    auto callsign = std::make_shared<std::string>();
+    auto* passcode = app.add_subcommand("passcode", "print the APRS-IS passcode of CALLSIGN");
+    passcode->add_option("CALLSIGN", *callsign, "callsign, with or without SSID")->required();
+    passcode->callback([&context, callsign] {
+        std::cout << gprs::aprs_passcode(platform::from_utf8(*callsign)) << std::endl;
+        context.exit_code = kExitDone;
+    });
+}
+
+}  // namespace ornix::cli

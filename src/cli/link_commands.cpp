@@ -1,0 +1,158 @@
+#include "cli/link_commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#include <system_error>
+
+#include "sim/pty_tracker.h"
+#endif
+
+#include "cli/session.h"
+#include "platform/text.h"
+#include "qt/qt_host.h"
+
+namespace ornix::cli {
+
+namespace {
+
+struct PortOptions {
+    std::string port;
+    std::string file;
+};
+
+bool is_com_name(const std::string& port) {
+    return port.starts_with("COM") && port.size() > 3 &&
+           port.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+// Read Config keeps "COMn" (and, on POSIX, an absolute device path) and quietly uses COM1 for
+// anything else; on the command line a mistyped port is an error instead, and a relative
+// path is made absolute.
+std::string check_port(std::string& port) {
+    if (is_com_name(port)) return {};
+#ifdef _WIN32
+    return "expected COMn";
+#else
+    if (port.find('/') == std::string::npos) return "expected a device path (/dev/ttyUSB0) or COMn";
+    port = std::filesystem::absolute(port).lexically_normal().string();
+    return {};
+#endif
+}
+
+void add_port_option(CLI::App& command, PortOptions& options) {
+    command.add_option("--port", options.port, "serial port: a device path or COMn")
+        ->required()
+        ->transform(CLI::Validator(check_port, "PORT"));
+}
+
+// Read Config through its button; true on "Read successfully".
+bool read_tracker(Session& s, const std::string& port) {
+    auto& w = s.program.window;
+    w.CmbCommPort.set_text(platform::from_utf8(port));
+    w.Command1.click();
+    return w.Label19.caption() == u"Read successfully";
+}
+
+int ports_command(Context& context) {
+    context.start_qt();
+    qt::QtHost host;
+    for (const auto& info : host.list_ports()) {
+        std::cout << info.name << '\t' << info.device << '\t' << info.description << '\n';
+    }
+    return kExitDone;
+}
+
+int read_command(Context& context, const PortOptions& options) {
+    Session s(context, "read");
+    if (!read_tracker(s, options.port)) return kExitFailed;
+    return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+}
+
+// Read first (the tracker must be in setup and the editor must carry its model's rules), then
+// Load file, then Write Config, each through its button.
+int write_command(Context& context, const PortOptions& options) {
+    if (!std::ifstream(path_argument(options.file))) {
+        std::cerr << "ornixcfg: " << options.file << ": cannot be read\n";
+        return kExitFailed;
+    }
+    Session s(context, "write");
+    if (!read_tracker(s, options.port)) return kExitFailed;
+    auto& w = s.program.window;
+    s.host.file = path_argument(options.file);
+    // A clean load shows nothing; anything it shows says what could not be loaded.
+    const std::size_t before = s.status_count();
+    w.Command4.click();
+    if (s.status_count() != before) return kExitFailed;
+    w.Command2.click();
+    return w.Label19.caption().starts_with(u"Write successful !") ? kExitDone : kExitFailed;
+}
+
+#ifndef _WIN32
+int simulate_command(const std::string& link) {
+    // Taken by sigwait below; blocked before the tracker's thread starts, so it inherits that.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop_signals, sig);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::unique_ptr<sim::PtyTracker> tracker;
+    try {
+        tracker = std::make_unique<sim::PtyTracker>(sim::TrackerOptions{}, path_argument(link));
+    } catch (const std::system_error& error) {
+        std::cerr << "ornixcfg: cannot start the virtual tracker: " << error.what() << '\n';
+        return kExitFailed;
+    }
+    std::cout << tracker->device() << std::endl;
+    std::cerr << "Virtual tracker on " << tracker->device() << "; stop it with Ctrl-C\n";
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    tracker->stop();
+    return kExitDone;
+}
+#else
+int simulate_command(const std::string&) {
+    std::cerr << "ornixcfg: the virtual tracker needs pseudo-terminals, which this system lacks\n";
+    return kExitFailed;
+}
+#endif
+
+}  // namespace
+
+void register_link_commands(CLI::App& app, Context& context) {
+    auto* ports =
+        app.add_subcommand("ports", "list the serial ports found: NAME<TAB>DEVICE<TAB>DESCRIPTION");
+    ports->callback([&context] { context.exit_code = ports_command(context); });
+
+    auto read_options = std::make_shared<PortOptions>();
+    auto* read =
+        app.add_subcommand("read", "Read Config, then save the editor as a configuration file");
+    add_port_option(*read, *read_options);
+    read->add_option("-o,--output", read_options->file,
+                     "configuration file to write (stdout when absent or -)");
+    read->callback(
+        [&context, read_options] { context.exit_code = read_command(context, *read_options); });
+
+    auto write_options = std::make_shared<PortOptions>();
+    auto* write = app.add_subcommand(
+        "write",
+        "Read Config, Load file FILE, Write Config; exit 0 only on \"Write successful !\"");
+    add_port_option(*write, *write_options);
+    write->add_option("FILE", write_options->file, "configuration file to write to the tracker")
+        ->required();
+    write->callback(
+        [&context, write_options] { context.exit_code = write_command(context, *write_options); });
+
+    auto link = std::make_shared<std::string>();
+    auto* simulate = app.add_subcommand(
+        "simulate",
+        "run the virtual tracker on a pseudo-terminal, print its device path, run until stopped");
+    simulate->add_option("--link", *link, "make PATH a symbolic link to the device");
+    simulate->callback([&context, link] { context.exit_code = simulate_command(*link); });
+}
+
+}  // namespace ornix::cli

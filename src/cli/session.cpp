@@ -1,0 +1,144 @@
+#include "cli/session.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "config/records.h"
+#include "files/config_file.h"
+#include "link/port_settings.h"
+#include "platform/text.h"
+
+namespace ornix::cli {
+
+namespace {
+
+bool stderr_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+// The status line's CR LF breaks as the terminal's line ends.
+std::string status_lines(std::u16string_view text) {
+    std::string out;
+    for (char ch : platform::to_utf8(text)) {
+        if (ch != '\r') out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- Context ----
+
+std::filesystem::path Context::settings_folder() const {
+    if (settings_dir.empty()) return link::settings_folder(std::nullopt);
+    return link::settings_folder(path_argument(settings_dir));
+}
+
+void Context::start_qt() {
+    if (!qt_) qt_ = std::make_unique<QCoreApplication>(argc_, argv_);
+}
+
+std::filesystem::path path_argument(const std::string& text) {
+    return std::filesystem::path(platform::from_utf8(text));
+}
+
+// ---- CountingPort, CliHost ----
+
+CountingPort::CountingPort(platform::SerialPort& port) : port_(port) {
+    port_.on_comm = [this](int event_code) {
+        if (on_comm) on_comm(event_code);
+    };
+}
+
+void CountingPort::write(std::string_view bytes) {
+    port_.write(bytes);
+    bytes_out += bytes.size();
+}
+
+std::string CountingPort::read_all() {
+    std::string bytes = port_.read_all();
+    bytes_in += bytes.size();
+    return bytes;
+}
+
+void CliHost::process_events_until(std::uint32_t deadline_ms) {
+    qt_.process_events_until(deadline_ms);
+    if (after_wait) after_wait();
+}
+
+// ---- Session ----
+
+Session::Session(Context& context, std::string task)
+    : qt_started_(context),
+      program(host, context.settings_folder()),
+      task_(std::move(task)),
+      terminal_(stderr_is_terminal()),
+      started_ms_(host.now_ms()) {
+    program.window.Label19.on_update.connect([this] { echo_status(); });
+    if (terminal_) host.after_wait = [this] { draw_progress(); };
+}
+
+Session::~Session() {
+    clear_progress();
+}
+
+void Session::echo_status() {
+    const std::u16string& status = program.window.Label19.caption();
+    if (status == last_status_) return;
+    ++status_count_;
+    // Appended text (a failure below the handshake text, one more read error) is printed on
+    // its own; a replaced text whole.
+    std::u16string_view shown = status;
+    if (!last_status_.empty() && status.starts_with(last_status_)) {
+        shown.remove_prefix(last_status_.size());
+        if (shown.starts_with(u"\r\n")) shown.remove_prefix(2);
+    }
+    last_status_ = status;
+    while (shown.ends_with(u"\r\n")) shown.remove_suffix(2);
+    if (shown.empty()) return;
+    clear_progress();
+    std::cerr << status_lines(shown) << std::endl;
+}
+
+void Session::draw_progress() {
+    const double seconds = static_cast<std::uint32_t>(host.now_ms() - started_ms_) / 1000.0;
+    char line[160];
+    std::snprintf(line, sizeof line, "\r\x1b[K  %s: %.1f s, %llu bytes sent, %llu received",
+                  task_.c_str(), seconds, static_cast<unsigned long long>(host.serial().bytes_out),
+                  static_cast<unsigned long long>(host.serial().bytes_in));
+    std::cerr << line << std::flush;
+    progress_shown_ = true;
+}
+
+void Session::clear_progress() {
+    if (!progress_shown_) return;
+    std::cerr << "\r\x1b[K" << std::flush;
+    progress_shown_ = false;
+}
+
+bool save_configuration(app::Program& p, const std::string& target) {
+    if (!target.empty() && target != "-")
+        return files::save_to_path(p.window, path_argument(target));
+    // The same checks and note as a save to a file.
+    if (auto message = files::save_check(p.window)) {
+        p.window.show_status(*message);
+        return false;
+    }
+    const std::string bytes = files::file_bytes(p.window);
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (auto left_out = config::check_mic_e_message(p.window)) p.window.show_status(*left_out);
+    return true;
+}
+
+}  // namespace ornix::cli
