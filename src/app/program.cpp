@@ -27,6 +27,9 @@ void Program::open_window() {
         link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, settings_file()));
     link::list_ports(*this);
     host.serial().close();
+    // The listing tried every port in turn; a write before any read must not go to whichever
+    // came last, but to the remembered one.
+    link::configure_port(*this, link::Speed::baud9600);
 }
 
 void Program::close_window() {

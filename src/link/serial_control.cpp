@@ -42,13 +42,18 @@ std::string device_for_port(std::u16string_view port) {
     return name;
 }
 
-void start_port(app::Program& p, Speed speed) {
+void configure_port(app::Program& p, Speed speed) {
     auto& port = p.host.serial();
     port.set_settings(speed == Speed::baud4800 ? "4800,n,8,1" : "9600,n,8,1");
     port.set_handshaking(number_or(setting(p, kKeyFlowControl, u"0"), 0));
     port.set_device(device_for_port(setting(p, kKeyPortNo, u"COM1")));
     port.set_buffer_sizes(number_or(setting(p, kKeyInBuff, u"2048"), 2048),
                           number_or(setting(p, kKeyOutBuff, u"2048"), 2048));
+}
+
+void start_port(app::Program& p, Speed speed) {
+    auto& port = p.host.serial();
+    configure_port(p, speed);
     port.open();
     p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
                          u" is Open , Connecting.....");

@@ -20,6 +20,9 @@ enum class Speed { baud4800, baud9600 };
 // receive, clicks) meanwhile, nested in the caller.
 void WaitMilliseconds(app::Program& p, std::uint32_t ms);
 
+// Configure from the port settings file without opening: device, speed, flow control, buffers.
+void configure_port(app::Program& p, Speed speed);
+
 // Configure from the port settings file and open at "4800,n,8,1" / "9600,n,8,1"; announces the
 // port on the status line, waits 200 ms and discards what arrived meanwhile. Throws
 // platform::PortError when the port cannot be opened.

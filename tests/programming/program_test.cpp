@@ -32,10 +32,11 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         const char* name;
         std::u16string remembered;  // nothing: no settings file
         std::u16string shown;
+        const char* configured;  // where a write before any read goes
     };
     const Case cases[] = {
-        {"first run", u"", u""},
-        {"remembered port absent", u"COM7", u"COM7"},
+        {"first run", u"", u"", "/dev/ttyS0"},
+        {"remembered port absent", u"COM7", u"COM7", "/dev/ttyS6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,6 +56,8 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         EXPECT_EQ(p.window.CmbCommPort.text(), c.shown);
         EXPECT_EQ(p.window.CmbCommPort.items(), (std::vector<std::u16string>{u"COM1", u"COM3"}));
         EXPECT_FALSE(host.port.is_open());
+        EXPECT_EQ(host.port.device(), c.configured);
+        EXPECT_EQ(host.port.settings(), "9600,n,8,1");
         EXPECT_TRUE(host.port.writes().empty());
         // The initial states.
         EXPECT_EQ(p.window.Text17.text(), u"--");
