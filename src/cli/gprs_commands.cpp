@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/link_commands.h"
 #include "cli/session.h"
 #include "gprs/passcode.h"
 #include "link/port_settings.h"
@@ -134,7 +135,9 @@ const CLI::Validator kDigits(
     "");
 
 void add_port_option(CLI::App& command, GprsOptions& options) {
-    command.add_option("--port", options.port, "serial port: a device path or COMn")->required();
+    command.add_option("--port", options.port, "serial port: a device path or COMn")
+        ->required()
+        ->check(CLI::Validator(check_port, "PORT"));
 }
 
 }  // namespace

@@ -31,20 +31,6 @@ bool is_com_name(const std::string& port) {
            port.find_first_not_of("0123456789", 3) == std::string::npos;
 }
 
-// Read Config keeps "COMn" (and, on POSIX, an absolute device path) and quietly uses COM1 for
-// anything else; on the command line a mistyped port is an error instead, and a relative
-// path is made absolute.
-std::string check_port(std::string& port) {
-    if (is_com_name(port)) return {};
-#ifdef _WIN32
-    return "expected COMn";
-#else
-    if (port.find('/') == std::string::npos) return "expected a device path (/dev/ttyUSB0) or COMn";
-    port = std::filesystem::absolute(port).lexically_normal().string();
-    return {};
-#endif
-}
-
 void add_port_option(CLI::App& command, PortOptions& options) {
     command.add_option("--port", options.port, "serial port: a device path or COMn")
         ->required()
@@ -122,6 +108,20 @@ int simulate_command(const std::string&) {
 #endif
 
 }  // namespace
+
+// Read Config keeps "COMn" (and, on POSIX, an absolute device path) and quietly uses COM1 for
+// anything else; on the command line a mistyped port is an error instead, and a relative
+// path is made absolute.
+std::string check_port(std::string& port) {
+    if (is_com_name(port)) return {};
+#ifdef _WIN32
+    return "expected COMn";
+#else
+    if (port.find('/') == std::string::npos) return "expected a device path (/dev/ttyUSB0) or COMn";
+    port = std::filesystem::absolute(port).lexically_normal().string();
+    return {};
+#endif
+}
 
 void register_link_commands(CLI::App& app, Context& context) {
     auto* ports =

@@ -2,9 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "cli/context.h"
 
 namespace ornix::cli {
+
+// The check of every --port: "" when the value is taken (a relative path made absolute),
+// else what is wrong with it.
+std::string check_port(std::string& port);
 
 // The commands on the tracker's serial link: ports, read, write, simulate.
 void register_link_commands(CLI::App& app, Context& context);
