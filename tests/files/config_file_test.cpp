@@ -10,7 +10,7 @@
 #include "config/apply.h"
 #include "config/reactions.h"
 #include "config/values.h"
-#include "files/settings_listing.h"
+#include "files/settings_compare.h"
 #include "link/temp_folder.h"
 #include "platform/text.h"
 
@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::MainWindow;
+using test::differences;
 using test::file_bytes;
+using test::settings_of;
 using test::TempFolder;
 using test::write_bytes;
 using toolkit::CheckBox;
@@ -36,23 +38,6 @@ std::string file_line(const MainWindow& w, const char* key) {
         if (line.starts_with(platform::from_utf8(key))) return utf8(line);
     }
     return "<none>";
-}
-
-// Every setting control's state, for comparing two windows.
-std::vector<std::pair<std::string, std::string>> settings_of(const MainWindow& w) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& v : setting_values(w)) out.emplace_back(v.control, utf8(v.field));
-    return out;
-}
-
-// The controls whose states differ, "Text1: A / B", for readable failures.
-std::vector<std::string> differences(const std::vector<std::pair<std::string, std::string>>& a,
-                                     const std::vector<std::pair<std::string, std::string>>& b) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i] != b[i]) out.push_back(a[i].first + ": " + a[i].second + " / " + b[i].second);
-    }
-    return out;
 }
 
 std::string fixture(const char* name) {

@@ -1,0 +1,161 @@
+#include "files/file_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/reactions.h"
+#include "files/config_file.h"
+#include "files/settings_compare.h"
+#include "programming/scenario.h"
+
+namespace ornix::test {
+namespace {
+
+namespace fs = std::filesystem;
+using files::file_bytes;
+
+std::vector<fs::path> files_in(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+using FileDialogs = Scenario;
+
+TEST_F(FileDialogs, SaveAsksForANameAndProposesItAgain) {
+    auto& w = program.window;
+    config::load_defaults(w);
+    const fs::path file = folder.path() / "mine.ini";
+    host.save_answers = {file, file};
+
+    w.Command5.click();
+    w.Command5.click();
+
+    ASSERT_EQ(host.save_requests.size(), 2u);
+    const auto& first = host.save_requests[0];
+    EXPECT_EQ(first.title, u"Save");
+    EXPECT_EQ(first.filter, u"setup file(*.ini)|*.ini");
+    EXPECT_EQ(first.initial_folder, folder.path());
+    EXPECT_EQ(first.initial_name, u"");
+    EXPECT_TRUE(first.overwrite_prompt);
+    EXPECT_EQ(host.save_requests[1].initial_name, files::path_text(file));
+    EXPECT_EQ(test::file_bytes(file), file_bytes(w));
+    EXPECT_EQ(w.Label19.caption(), u"Default Load Successed");
+}
+
+TEST_F(FileDialogs, CancelledDialogsChangeNothing) {
+    auto& w = program.window;
+    config::load_defaults(w);
+    const auto before = settings_of(w);
+
+    w.Command5.click();  // no answer scripted: cancelled
+    w.Command4.click();
+
+    EXPECT_EQ(files_in(folder.path()), std::vector<fs::path>{});
+    EXPECT_EQ(w.TxtDisp.text(), u"Text16");
+    EXPECT_EQ(settings_of(w), before);
+    EXPECT_EQ(w.Label19.caption(), u"Default Load Successed");
+}
+
+TEST_F(FileDialogs, BothLoadButtonsLoadTheWholeFile) {
+    const fs::path file = folder.path() / "mine.ini";
+    write_bytes(file, "[PELTA]\r\n\r\n16=439.1250\r\n29=AB1CDE-7\r\n<end>\r\n\r\n");
+    for (const char* button : {"Command4", "Command8"}) {
+        app::Program p{host, folder.path()};
+        p.window.dialog_file_name = u"last.ini";
+        host.open_answers = {file};
+
+        p.window.get<toolkit::Button>(button).click();
+
+        ASSERT_FALSE(host.open_requests.empty());
+        const auto& request = host.open_requests.back();
+        EXPECT_EQ(request.title, u"请选择要打开的文件");
+        EXPECT_EQ(request.filter, u"ini文件(*.ini)|*.ini");
+        EXPECT_EQ(request.initial_folder, folder.path());
+        EXPECT_EQ(request.initial_name, u"");  // the name is cleared first
+        EXPECT_EQ(p.window.Text3.text(), u"439.1250");
+        EXPECT_EQ(p.window.Text27.text(), u"AB1CDE");
+        EXPECT_EQ(p.window.Combo17.text(), u"7");
+        EXPECT_EQ(p.window.dialog_file_name, files::path_text(file));
+    }
+}
+
+using Backups = Scenario;
+
+TEST_F(Backups, AreWrittenWithoutTheSaveChecksAndLeaveTheStatusLine) {
+    auto& w = program.window;
+    config::load_defaults(w);
+    w.Text3.set_text(u"144.64");  // a save would stop here
+    w.show_status(u"Read successfully");
+
+    auto backup = files::write_backup(program);
+
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->parent_path(), folder.path() / "backups");
+    EXPECT_EQ(test::file_bytes(*backup), file_bytes(w));
+    EXPECT_EQ(w.Label19.caption(), u"Read successfully");
+}
+
+TEST_F(Backups, OnlyTheNewestAreKept) {
+    const fs::path backups = folder.path() / "backups";
+    fs::create_directories(backups);
+    // 100 older backups from the same millisecond and one file of the user's.
+    write_bytes(backups / "20000101T000000.000Z.ini", "oldest");
+    for (int n = 1; n < 100; ++n) {
+        write_bytes(backups / ("20000101T000000.000Z-" + std::to_string(n) + ".ini"), "old");
+    }
+    write_bytes(backups / "keep me.ini", "mine");
+    config::load_defaults(program.window);
+
+    auto newest = files::write_backup(program);
+
+    ASSERT_TRUE(newest);
+    auto left = files_in(backups);
+    EXPECT_EQ(left.size(), files::kBackupsKept + 1);
+    EXPECT_FALSE(fs::exists(backups / "20000101T000000.000Z.ini"));
+    EXPECT_TRUE(fs::exists(backups / "20000101T000000.000Z-1.ini"));
+    EXPECT_TRUE(fs::exists(backups / "keep me.ini"));
+    EXPECT_TRUE(fs::exists(*newest));
+}
+
+TEST_F(Backups, ATrackerReadLeavesABackupThatLoadsBackTheSameSettings) {
+    sim::TrackerOptions options;
+    // Not the factory settings: a short virtual position, the GPRS login, unusual numbers.
+    for (auto& record : options.records) {
+        if (record.starts_with("15=")) record = "15=1!4903.50N/07201.75W-";
+        if (record.starts_with("14=")) record = "14=1#}";
+        if (record.starts_with("29=")) record = "29=AB1CDE-12";
+        if (record.starts_with("28=")) record = "28=0101811051301902";
+    }
+    connect(options);
+    read_tracker();
+    const Settings read = settings_of(program.window);
+    ASSERT_EQ(program.window.Text2.text(), u"!4903.50N/07201.75W-");
+    ASSERT_EQ(program.window.Combo6.text(), u"-45");
+    ASSERT_EQ(program.window.Combo16.text(), u"90");
+    ASSERT_EQ(program.window.Combo18.text(), u"mi");
+    ASSERT_EQ(program.window.Combo17.text(), u"12");
+
+    auto backups = files_in(folder.path() / "backups");
+    ASSERT_EQ(backups.size(), 1u);
+    app::MainWindow from_backup;
+    EXPECT_TRUE(files::load_from_path(from_backup, backups[0]));
+    EXPECT_EQ(differences(settings_of(from_backup), read), std::vector<std::string>{});
+
+    // And the same through Save to file and a fresh window.
+    const fs::path saved = folder.path() / "saved.ini";
+    ASSERT_TRUE(files::save_to_path(program.window, saved));
+    app::MainWindow loaded;
+    EXPECT_TRUE(files::load_from_path(loaded, saved));
+    EXPECT_EQ(differences(settings_of(loaded), read), std::vector<std::string>{});
+    EXPECT_EQ(test::file_bytes(saved), test::file_bytes(backups[0]));
+}
+
+}  // namespace
+}  // namespace ornix::test
