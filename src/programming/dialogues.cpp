@@ -110,10 +110,14 @@ bool interrupted(Program& p) {
     return stop_pressed(p.window) || !p.host.serial().is_open();
 }
 
-ReadEnd end_interrupted(MainWindow& w) {
-    // On a line of its own, without an empty line after "Connection is successful".
+// "Connection fails" on a line of its own below the status.
+void append_connection_fails(MainWindow& w) {
     if (!w.Label19.caption().ends_with(kCrLf)) w.append_status(kCrLf);
     w.append_status(kConnectionFails);
+}
+
+ReadEnd end_interrupted(MainWindow& w) {
+    append_connection_fails(w);
     return stop_pressed(w) ? ReadEnd::stopped : ReadEnd::finish;
 }
 
@@ -123,6 +127,8 @@ ReadEnd request_records(Program& p) {
     w.show_status(u"Connection is successful" + std::u16string(kCrLf));
     w.ConfigReceived = 0;
     for (w.DispAttempt = 1; w.DispAttempt <= kDispAttempts; ++w.DispAttempt) {
+        // Never write DISP to a port closed under the read.
+        if (interrupted(p)) return end_interrupted(w);
         link::send(p, u"\r\nDISP\r\n");
         WaitMilliseconds(p, 500);
         if (w.ConfigReceived == 1) {
@@ -130,8 +136,6 @@ ReadEnd request_records(Program& p) {
             w.Command2.set_enabled(true);
             break;
         }
-        // Never write DISP to a port that was closed in the wait.
-        if (interrupted(p)) return end_interrupted(w);
         w.append_status(u"Read Error..Again  try  read..........");
     }
     bool received = w.ConfigReceived == 1;
@@ -149,7 +153,7 @@ ReadEnd handshake(Program& p) {
                       u"/30Times......");
         if (p.host.serial().is_open()) link::send(p, u"\r\nSETUP\r\n");
         if (w.ConnectAttempt >= kConnectAttempts) {
-            w.append_status(std::u16string(kCrLf) + std::u16string(kConnectionFails));
+            append_connection_fails(w);
             return ReadEnd::finish;
         }
         if (stop_pressed(w)) return end_interrupted(w);
@@ -216,8 +220,8 @@ void read_config(Program& p) {
         end = connect(p);
     } catch (const platform::PortError& error) {
         // The device went away or refused a write.
-        w.append_status(std::u16string(kCrLf) + std::u16string(kConnectionFails) +
-                        std::u16string(kCrLf) + platform::from_utf8(error.what()));
+        append_connection_fails(w);
+        w.append_status(std::u16string(kCrLf) + platform::from_utf8(error.what()));
     }
     if (end == ReadEnd::stopped) return;
     finish_read(p);
