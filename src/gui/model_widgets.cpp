@@ -1,0 +1,195 @@
+#include "gui/model_widgets.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+namespace ornix::gui {
+
+namespace {
+
+bool printable(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar ch : text) {
+        if (!ch.isPrint()) return false;
+    }
+    return true;
+}
+
+// A key that inserts its text: printable, and not a shortcut (AltGr arrives as Ctrl+Alt).
+bool is_typed(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers();
+    const bool shortcut = (modifiers & Qt::MetaModifier) ||
+                          ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier));
+    return !shortcut && printable(event.text());
+}
+
+int display_position(const std::u16string& text, std::size_t caret) {
+    caret = std::min(caret, text.size());
+    std::size_t pairs = 0;
+    for (std::size_t i = 1; i < caret; ++i) {
+        if (text[i - 1] == u'\r' && text[i] == u'\n') ++pairs;
+    }
+    return static_cast<int>(caret - pairs);
+}
+
+}  // namespace
+
+QString shown_text(const std::u16string& text) {
+    QString shown = QString::fromStdU16String(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    return shown;
+}
+
+ModelLineEdit::ModelLineEdit(std::unique_ptr<TextModel> model, QWidget* parent)
+    : QLineEdit(parent), model_(std::move(model)) {
+    // Everything the line edit changed by itself (Delete, cut, paste, drops, undo).
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& edited) { apply_edit(edited); });
+    refresh();
+}
+
+void ModelLineEdit::refresh() {
+    const QString text = QString::fromStdU16String(model_->text());
+    const bool new_text = this->text() != text;
+    if (new_text) setText(text);
+    // Only a caret the model moved is shown: the user's own cursor moves stay as they are.
+    const std::size_t caret = model_->caret();
+    if ((new_text || caret != shown_caret_) && cursorPosition() != static_cast<int>(caret)) {
+        setCursorPosition(static_cast<int>(caret));
+    }
+    shown_caret_ = caret;
+}
+
+void ModelLineEdit::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A single-line box takes no line end, and in a combo box Enter is not a pick.
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && !hasSelectedText()) {
+        model_->set_caret(static_cast<std::size_t>(cursorPosition()));
+        model_->type(toolkit::kBackspace);
+        refresh();
+        event->accept();
+        return;
+    }
+    if (is_typed(*event)) {
+        type_text(event->text());
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ModelLineEdit::focusOutEvent(QFocusEvent* event) {
+    // Leaving the box is neither an edit nor a pick: an editable combo box would otherwise
+    // report its text as picked when it matches an item.
+    const QSignalBlocker blocker(this);
+    QLineEdit::focusOutEvent(event);
+}
+
+void ModelLineEdit::type_text(const QString& text) {
+    remove_selection();
+    model_->set_caret(static_cast<std::size_t>(cursorPosition()));
+    for (QChar ch : text) model_->type(ch.unicode());
+    refresh();
+}
+
+void ModelLineEdit::remove_selection() {
+    if (!hasSelectedText()) return;
+    const auto start = static_cast<std::size_t>(selectionStart());
+    std::u16string text = model_->text();
+    text.erase(start, static_cast<std::size_t>(selectionLength()));
+    model_->set_text(std::move(text));
+    model_->set_caret(start);
+    refresh();
+}
+
+void ModelLineEdit::apply_edit(const QString& edited) {
+    // The edit as one removed run and one inserted run between the unchanged ends.
+    const std::u16string before = model_->text();
+    const std::u16string after = edited.toStdU16String();
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    if (const std::size_t removed = before.size() - prefix - suffix; removed > 0) {
+        std::u16string kept = before;
+        kept.erase(prefix, removed);
+        model_->set_text(std::move(kept));
+    }
+    model_->set_caret(prefix);
+    for (char16_t ch : after.substr(prefix, after.size() - prefix - suffix)) {
+        if (QChar(ch).isPrint()) model_->type(ch);
+    }
+    refresh();
+}
+
+ModelTextView::ModelTextView(const toolkit::TextBox& box, QWidget* parent)
+    : QPlainTextEdit(parent), box_(box) {
+    setReadOnly(true);
+    refresh();
+}
+
+void ModelTextView::refresh() {
+    if (box_.text() != shown_) {
+        shown_ = box_.text();
+        setPlainText(shown_text(shown_));
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(display_position(shown_, box_.caret()));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+ModelCheckBox::ModelCheckBox(toolkit::CheckBox& box, QWidget* parent)
+    : QCheckBox(parent), box_(box) {
+    refresh();
+}
+
+void ModelCheckBox::refresh() {
+    setText(QString::fromStdU16String(box_.caption()));
+    switch (box_.value()) {
+        case toolkit::CheckBox::ticked:
+            setCheckState(Qt::Checked);
+            break;
+        case toolkit::CheckBox::greyed:
+            setCheckState(Qt::PartiallyChecked);
+            break;
+        default:
+            setCheckState(Qt::Unchecked);
+            break;
+    }
+}
+
+void ModelCheckBox::nextCheckState() {
+    box_.click();
+}
+
+ModelRadioButton::ModelRadioButton(toolkit::OptionGroup& group, std::size_t index, QWidget* parent)
+    : QRadioButton(parent), group_(group), index_(index) {
+    // The group decides which button is selected.
+    setAutoExclusive(false);
+    refresh();
+}
+
+void ModelRadioButton::refresh() {
+    const auto& button = group_.button(index_);
+    setText(QString::fromStdU16String(button.caption));
+    setEnabled(group_.enabled() && button.enabled);
+    setChecked(group_.value(index_));
+}
+
+void ModelRadioButton::nextCheckState() {
+    group_.set_value(index_, true);
+}
+
+}  // namespace ornix::gui

@@ -1,0 +1,190 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <string>
+
+#include "gui_fixture.h"
+#include "link/port_settings.h"
+#include "platform/text.h"
+#include "sim/pty_tracker.h"
+
+namespace ornix::gui::test {
+namespace {
+
+TEST(QtFilter, TurnsDescriptionPatternPairsIntoNameFilters) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"Config file|*.ini", "Config file (*.ini)"},
+        {u"Ini Files (*.ini)|*.ini", "Ini Files (*.ini)"},
+        {u"Text|*.ini;*.txt", "Text (*.ini *.txt)"},
+        {u"Ini|*.ini|All files|*.*", "Ini (*.ini);;All files (*.*)"},
+        {u"", ""},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(qt_filter(filter), expected) << QString::fromUtf16(filter).toStdString();
+    }
+}
+
+struct DialogSeen {
+    QString title;
+    QStringList filters;
+    QString folder;
+    QStringList chosen;
+    bool asks_before_overwrite = false;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+};
+
+DialogSeen look_at(QFileDialog* dialog) {
+    return {dialog->windowTitle(),
+            dialog->nameFilters(),
+            dialog->directory().absolutePath(),
+            dialog->selectedFiles(),
+            !dialog->testOption(QFileDialog::DontConfirmOverwrite),
+            dialog->fileMode()};
+}
+
+TEST_F(GuiTest, SaveDialogShowsTheRequestAndGivesTheChosenFile) {
+    DialogSeen seen;
+    when_shown<QFileDialog>([&](QFileDialog* dialog) {
+        seen = look_at(dialog);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto chosen = host.save_dialog(
+        {u"Save to file", u"Config file|*.ini", settings.path(), u"tracker.ini", true});
+    EXPECT_EQ(seen.title, "Save to file");
+    EXPECT_EQ(seen.filters, QStringList{"Config file (*.ini)"});
+    EXPECT_EQ(QDir(seen.folder), QDir(QString::fromStdString(settings.path().string())));
+    ASSERT_EQ(seen.chosen.size(), 1);
+    EXPECT_TRUE(seen.chosen.front().endsWith("/tracker.ini"));
+    EXPECT_TRUE(seen.asks_before_overwrite);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, settings.path() / "tracker.ini");
+}
+
+TEST_F(GuiTest, OpenDialogCancelledGivesNothing) {
+    DialogSeen seen;
+    when_shown<QFileDialog>([&](QFileDialog* dialog) {
+        seen = look_at(dialog);
+        dialog->reject();
+    });
+    EXPECT_FALSE(
+        host.open_dialog({u"Load file", u"Config file|*.ini", settings.path(), u"", false}));
+    EXPECT_EQ(seen.title, "Load file");
+    EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
+    EXPECT_FALSE(seen.asks_before_overwrite);
+}
+
+// A tracker on a pseudo-terminal, already in setup, remembered as the port.
+class WithTracker : public GuiTest {
+  protected:
+    static sim::TrackerOptions in_setup() {
+        sim::TrackerOptions options;
+        options.in_setup = true;
+        return options;
+    }
+    void remember_port() {
+        link::WriteINI(link::kPortSettingsSection, link::kKeyPortNo,
+                       platform::from_utf8(tracker.device()), program.settings_file());
+    }
+    bool tracker_in_setup() const {
+        bool in_setup = false;
+        tracker.inspect([&](const sim::VirtualTracker& t) { in_setup = t.in_setup(); });
+        return in_setup;
+    }
+
+    sim::PtyTracker tracker{in_setup()};
+};
+
+struct QuestionSeen {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QAbstractButton* default_button = nullptr;
+    QAbstractButton* no_button = nullptr;
+};
+
+// Answers the Exit question with the given button, and tells what it looked like.
+void answer_exit(QuestionSeen& seen, QMessageBox::StandardButton answer) {
+    when_shown<QMessageBox>([&seen, answer](QMessageBox* box) {
+        seen = {box->text(), box->icon(), box->standardButtons(), box->defaultButton(),
+                box->button(QMessageBox::No)};
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+
+TEST_F(WithTracker, ExitAnsweredNoClosesThePortAndKeepsTheWindow) {
+    remember_port();
+    QuestionSeen seen;
+    answer_exit(seen, QMessageBox::No);
+    QTest::mouseClick(widget("Command3"), Qt::LeftButton);
+    EXPECT_EQ(seen.text, "Are you EXIT) ?");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.default_button, seen.no_button);
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(status().startsWith("ComPort/dev/"));
+    EXPECT_TRUE(tracker_in_setup());
+}
+
+TEST_F(WithTracker, ExitAnsweredYesTellsTheTrackerAndEnds) {
+    remember_port();
+    QuestionSeen seen;
+    answer_exit(seen, QMessageBox::Yes);
+    // Clicked without the event dispatch in between: the end unwinds straight to the test.
+    EXPECT_THROW(widget<QPushButton>("Command3")->click(), ProgramEnded);
+    EXPECT_EQ(seen.text, "Are you EXIT) ?");
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tracker_in_setup(); }));
+}
+
+class ReadingTracker : public GuiTest {
+  protected:
+    static sim::TrackerOptions options() {
+        sim::TrackerOptions options;
+        options.answer_setup_at = 1;
+        auto callsign = std::find_if(options.records.begin(), options.records.end(),
+                                     [](const std::string& r) { return r.starts_with("01="); });
+        *callsign = "01=DL1ABC7";
+        return options;
+    }
+
+    sim::PtyTracker tracker{options()};
+};
+
+TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
+    // The port typed into the port box, as a person would.
+    QLineEdit* port = edit("CmbCommPort");
+    QTest::keyClicks(port, QString::fromStdString(tracker.device()));
+
+    // What the window looks like while the read runs.
+    bool progress_shown = false;
+    QString button_caption;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!view.busy()) return;
+        progress_shown = view.progress_bars().front()->isVisible();
+        button_caption = widget<QPushButton>("Command1")->text();
+    });
+    probe.start(50);
+    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    probe.stop();
+
+    EXPECT_TRUE(progress_shown);
+    EXPECT_EQ(button_caption, "Stop");
+    EXPECT_FALSE(view.progress_bars().front()->isVisible());
+    EXPECT_EQ(status(), "Read successfully");
+    EXPECT_EQ(edit("Text1")->text(), "DL1ABC");
+    EXPECT_EQ(widget<QComboBox>("Combo5")->currentText(), "7");
+    EXPECT_EQ(widget<QComboBox>("Combo1")->currentText(), "WIDE1");
+    EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
+    EXPECT_TRUE(widget("Command2")->isEnabled());
+    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "Read Config");
+    expect_view_mirrors(view, window);
+}
+
+}  // namespace
+}  // namespace ornix::gui::test

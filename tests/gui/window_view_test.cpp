@@ -1,0 +1,289 @@
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <map>
+#include <string>
+
+#include "gui/model_widgets.h"
+#include "gui_fixture.h"
+
+namespace ornix::gui::test {
+namespace {
+
+using app::ControlSpec;
+using toolkit::Kind;
+
+QString q(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// Picks an item the way a person does: opens the list and clicks the item.
+void pick_with_pointer(QComboBox* combo, int index) {
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+}
+
+TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
+    // Window positions of the containers, each place converted on its own as designed.
+    std::map<std::string, QPoint> origin{{"", QPoint(0, 0)}};
+    for (const ControlSpec& spec : app::catalogue()) {
+        SCOPED_TRACE(spec.name);
+        const QRect designed = view.scale().rect(spec.place);
+        const QPoint expected = origin.at(spec.container) + designed.topLeft();
+        QWidget* w = widget_of(view, spec);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->mapTo(&view, QPoint(0, 0)), expected);
+        EXPECT_EQ(w->size(), designed.size());
+        origin[spec.name] = expected;
+    }
+    EXPECT_EQ(view.size(), view.designed_size());
+    EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker");
+}
+
+TEST_F(GuiTest, HopBoxesAreDrawnAboveTheMainFrame) {
+    for (const char* name : {"Combo9", "Combo11"}) {
+        SCOPED_TRACE(name);
+        QWidget* hop = widget(name);
+        QWidget* on_top = view.childAt(hop->mapTo(&view, hop->rect().center()));
+        EXPECT_TRUE(on_top == hop || hop->isAncestorOf(on_top));
+    }
+}
+
+TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
+    for (const ControlSpec& spec : app::catalogue()) {
+        SCOPED_TRACE(spec.name);
+        QWidget* w = widget_of(view, spec);
+        if (spec.kind == Kind::frame) {
+            EXPECT_EQ(qobject_cast<QGroupBox*>(w)->title(), q(spec.caption));
+        }
+        if (spec.kind == Kind::text_box || spec.kind == Kind::combo_box ||
+            spec.kind == Kind::slider) {
+            EXPECT_FALSE(w->accessibleName().isEmpty());
+        }
+    }
+    auto* tabs = widget<QTabWidget>("SSTab1");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "RF RADIO");
+    EXPECT_EQ(tabs->tabText(1), "GPRS SETUP");
+    const std::pair<const char*, const char*> names[] = {
+        {"Text1", "Callsign"},       {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
+        {"Text2", "Virtual GPS"},    {"Combo16", "Backlight"}, {"Text15", "Turn time"},
+        {"Command1", "Read Config"}, {"Combo15", "Server:"},   {"Text18", "APN"},
+    };
+    for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
+}
+
+TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
+    for (const char* name :
+         {"Text3", "Text5", "Text17", "Text20", "Check5", "Check7", "Check12", "Check14", "Combo8",
+          "Command2", "Label1", "Label2", "Label21", "Label31", "Label37", "Label39"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(view.option_button("Option1", 0)->isEnabled());
+    EXPECT_FALSE(view.option_button("Option1", 1)->isEnabled());
+    expect_view_mirrors(view, window);
+}
+
+TEST_F(GuiTest, HintLineWrapsOntoTwoLines) {
+    auto* line = widget<QLabel>("Label19");
+    EXPECT_TRUE(line->wordWrap());
+    EXPECT_GE(line->height(), 2 * line->fontMetrics().lineSpacing());
+    window.show_status(u"Connection is successful\r\nRead Error..Again  try  read..........");
+    EXPECT_EQ(status(), "Connection is successful\nRead Error..Again  try  read..........");
+}
+
+struct Typing {
+    const char* control;
+    QString keys;
+    QString shown;
+};
+
+TEST_F(GuiTest, TypedKeysGoThroughTheKeyFilterAndLimit) {
+    const Typing cases[] = {
+        {"Text1", "dl1abc", "DL1ABC"},              // callsign: upper case
+        {"Text1", "abcdefgh", "ABCDEF"},            // limit 6
+        {"Text8", "1a2b", "12"},                    // smart beaconing: digits only
+        {"Text9", "12345", "1234"},                 // limit 4
+        {"Text25", "x9-8 7", "987"},                // passcode: digits only
+        {"Combo1", "wide", "WIDE"},                 // editable combo box with a key hook
+        {"Text7", "Hello, world", "Hello, world"},  // no filter
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.control);
+        QLineEdit* line = edit(c.control);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, c.keys);
+        EXPECT_EQ(line->text(), c.shown);
+        EXPECT_EQ(QString::fromStdU16String(
+                      dynamic_cast<toolkit::EditableText&>(*window.find(c.control)).text()),
+                  c.shown);
+    }
+}
+
+TEST_F(GuiTest, BackspacePassesTheFilterAndDeletesBeforeTheCursor) {
+    QLineEdit* line = edit("Text9");
+    QTest::keyClicks(line, "123");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(window.Text9.text(), u"12");
+    // The cursor the user moved is where the model deletes.
+    QTest::keyClick(line, Qt::Key_Left);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(window.Text9.text(), u"2");
+    QTest::keyClicks(line, "9");
+    EXPECT_EQ(line->text(), "92");
+    EXPECT_EQ(line->cursorPosition(), 1);
+}
+
+TEST_F(GuiTest, ASelectionIsReplacedAndAPasteMeetsTheFilter) {
+    QLineEdit* callsign = edit("Text1");
+    QTest::keyClicks(callsign, "abc");
+    callsign->setSelection(1, 2);
+    QTest::keyClicks(callsign, "x");
+    EXPECT_EQ(window.Text1.text(), u"AX");
+
+    QApplication::clipboard()->setText("4b5-6 7");
+    QLineEdit* speed = edit("Text8");
+    QTest::keyClick(speed, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.Text8.text(), u"456");
+    EXPECT_EQ(speed->text(), "456");
+}
+
+TEST_F(GuiTest, PickingSmartAppliesTheModeTypingItDoesNot) {
+    auto* mode = widget<QComboBox>("Combo3");
+    pick_with_pointer(mode, 0);  // "Manual": the fixed delay, no smart beaconing
+    EXPECT_EQ(window.Combo3.text(), u"Manual");
+    EXPECT_FALSE(widget("Text8")->isEnabled());
+    EXPECT_TRUE(widget("Text10")->isEnabled());
+
+    // Typed, confirmed with Enter and left: still no pick, in whatever case it is typed.
+    QLineEdit* line = edit("Combo3");
+    for (const char* typed : {"Smart", "smart"}) {
+        SCOPED_TRACE(typed);
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        edit("Text1")->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !line->hasFocus(); }));
+        EXPECT_EQ(line->text(), typed);
+        EXPECT_FALSE(widget("Text8")->isEnabled());
+        EXPECT_TRUE(widget("Text10")->isEnabled());
+    }
+
+    pick_with_pointer(mode, 3);  // "Smart"
+    EXPECT_EQ(line->text(), "Smart");
+    EXPECT_TRUE(widget("Text8")->isEnabled());
+    EXPECT_FALSE(widget("Text10")->isEnabled());
+}
+
+TEST_F(GuiTest, TickingMicEEnablesTheMessageList) {
+    auto* mic_e = widget<QCheckBox>("Check1");
+    QWidget* messages = widget("Combo14");
+    std::vector<std::pair<Qt::CheckState, bool>> seen;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(mic_e, Qt::LeftButton, {}, mic_e->rect().center());
+        seen.emplace_back(mic_e->checkState(), messages->isEnabled());
+    }
+    const std::vector<std::pair<Qt::CheckState, bool>> expected = {
+        {Qt::Checked, true}, {Qt::Unchecked, false}, {Qt::Checked, true}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(window.Check1.value(), toolkit::CheckBox::ticked);
+}
+
+TEST_F(GuiTest, PointerFromLowSpeedToSlowRateLeavesTheSlowRateText) {
+    hover(widget("Text8"));
+    EXPECT_EQ(status(), "Low speed : 1-999 km/h  default 10");
+    hover(widget("Text9"));
+    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+    // Off both, onto the bare frame.
+    QWidget* frame = widget("Frame14");
+    QTest::mouseMove(frame, QPoint(frame->width() - 3, frame->height() - 3));
+    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+    // A disabled field shows nothing.
+    window.Text8.set_enabled(false);
+    hover(widget("Text8"));
+    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+}
+
+TEST_F(GuiTest, PointerOverRxVolumeReplacesAStatusMessage) {
+    window.show_status(u"Write successful !");
+    EXPECT_EQ(status(), "Write successful !");
+    hover(widget("Slider1"));
+    EXPECT_EQ(status(), "Rx Volume 1-9   (Default 8)");
+    // The help texts keep their trailing spaces.
+    hover(widget("Check16"));
+    EXPECT_EQ(status(),
+              "Software DCD: 0:  Blue led  display squelch  1: Blue led  display  Software DCD ");
+}
+
+TEST_F(GuiTest, TheTitleTakesItsHoverLook) {
+    auto* title = widget<QLabel>("Label20");
+    EXPECT_FALSE(title->font().underline());
+    hover(title);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(title->font().underline());
+}
+
+TEST_F(GuiTest, LoadDefaultShowsInEveryWidgetWithoutEcho) {
+    int text_changes = 0;
+    window.Text1.on_change.connect([&] { ++text_changes; });
+    int slider_updates = 0;
+    window.Slider3.on_update.connect([&] { ++slider_updates; });
+    QTest::mouseClick(widget("Command0"), Qt::LeftButton);
+    EXPECT_EQ(status(), "Default Load Successed");
+    EXPECT_EQ(edit("Text1")->text(), "NOCALL");
+    EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
+    EXPECT_TRUE(view.option_button("Option2", 0)->isChecked());
+    EXPECT_EQ(text_changes, 1);
+    EXPECT_EQ(slider_updates, 1);
+    expect_view_mirrors(view, window);
+}
+
+TEST_F(GuiTest, SlidersAndOptionButtonsSetTheirControls) {
+    auto* squelch = widget<QSlider>("Slider3");
+    squelch->setFocus();
+    QTest::keyClick(squelch, Qt::Key_Right);
+    QTest::keyClick(squelch, Qt::Key_Right);
+    EXPECT_EQ(window.Slider3.value(), 2);
+    QTest::mouseClick(view.option_button("Option2", 2), Qt::LeftButton);
+    QTest::mouseClick(view.option_button("Option2", 1), Qt::LeftButton);
+    EXPECT_EQ(window.Option2.selected(), 1u);
+    EXPECT_FALSE(view.option_button("Option2", 2)->isChecked());
+}
+
+TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
+    auto* monitor = widget<QPlainTextEdit>("TxtDisp");
+    EXPECT_TRUE(monitor->visibleRegion().isEmpty());
+    view.toggle_monitor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->visibleRegion().isEmpty(); }));
+    EXPECT_FALSE(widget("Check7")->visibleRegion().isEmpty());
+
+    std::u16string log;
+    for (int i = 0; i < 60; ++i)
+        log += u"0" + std::u16string(1, char16_t(u'0' + i % 10)) + u"=line\r\n";
+    window.TxtDisp.set_text(log);
+    EXPECT_EQ(monitor->toPlainText(), shown_text(log));
+    EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
+    EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
+
+    view.toggle_monitor();
+    EXPECT_EQ(view.size(), view.designed_size());
+}
+
+}  // namespace
+}  // namespace ornix::gui::test
