@@ -177,13 +177,13 @@ std::vector<std::u16string> split_lines(std::u16string_view text) {
     return lines;
 }
 
-bool load_from_path(app::MainWindow& w, const fs::path& path) {
+LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
     w.TxtDisp.set_text(path_text(path) + kCrLf + kCrLf);
 
     std::string bytes;
     if (auto failure = read_file(path, bytes)) {
         w.show_status(u"Cannot read " + file_name(path) + u": " + *failure);
-        return false;
+        return LoadOutcome::unreadable;
     }
 
     std::size_t first_failure = 0;
@@ -204,9 +204,9 @@ bool load_from_path(app::MainWindow& w, const fs::path& path) {
         w.show_status(u"Some settings of " + file_name(path) +
                       u" could not be applied, the first in line " +
                       config::decimal(static_cast<int>(first_failure)));
-        return false;
+        return LoadOutcome::steps_skipped;
     }
-    return true;
+    return LoadOutcome::clean;
 }
 
 }  // namespace ornix::files

@@ -36,11 +36,17 @@ bool save_to_path(app::MainWindow& w, const std::filesystem::path& path);
 // alone stays part of the line; a last line without a line end still counts.
 std::vector<std::u16string> split_lines(std::u16string_view text);
 
+enum class LoadOutcome {
+    clean,          // every line applied
+    steps_skipped,  // some step could not be carried out; the rest of the file was applied
+    unreadable,     // the file could not be opened or read; nothing was applied
+};
+
 // Load a path into the window: the monitor gets the name and each line; each line goes through
 // the record application, a step that cannot be carried out is skipped and the load goes on.
 // Label19 names the file and the first line that could not be applied, or why the file could
-// not be read; a clean load shows nothing. True when every line applied.
-bool load_from_path(app::MainWindow& w, const std::filesystem::path& path);
+// not be read; a clean load shows nothing.
+LoadOutcome load_from_path(app::MainWindow& w, const std::filesystem::path& path);
 
 // A path as the window shows it.
 std::u16string path_text(const std::filesystem::path& path);

@@ -266,7 +266,7 @@ TEST(ConfigFileLoad, EchoesEveryLineToTheMonitor) {
     write_bytes(file, fixture("defaults.ini"));
     MainWindow w;
 
-    ASSERT_TRUE(load_from_path(w, file));
+    ASSERT_EQ(load_from_path(w, file), LoadOutcome::clean);
 
     // The name, an empty line, then every line of the file; the NUL of record 15 is not shown.
     std::string expected = fixture("defaults.ini");
@@ -352,7 +352,7 @@ TEST(ConfigFileLoad, RoundTripsGiveTheSameSettings) {
         ASSERT_TRUE(save_to_path(saved, file)) << c.name << ": " << utf8(saved.Label19.caption());
 
         MainWindow loaded;
-        EXPECT_TRUE(load_from_path(loaded, file))
+        EXPECT_EQ(load_from_path(loaded, file), LoadOutcome::clean)
             << c.name << ": " << utf8(loaded.Label19.caption());
 
         // The delay comes back in its shortest form: the defaults' "0030" reads as "30".
@@ -373,7 +373,7 @@ TEST(ConfigFileLoad, OddValuesAreSkippedAndTheFirstIsNamed) {
     MainWindow w;
     config::load_defaults(w);
 
-    EXPECT_FALSE(load_from_path(w, file));
+    EXPECT_EQ(load_from_path(w, file), LoadOutcome::steps_skipped);
 
     EXPECT_EQ(utf8(w.Text1.text()), "AB1");
     EXPECT_EQ(utf8(w.Combo5.text()), "9");
@@ -393,7 +393,7 @@ TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
     w.Command2.set_enabled(false);
     const auto before = settings_of(w);
 
-    EXPECT_TRUE(load_from_path(w, file));
+    EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
 
     EXPECT_EQ(differences(settings_of(w), before), std::vector<std::string>{});
     EXPECT_EQ(utf8(w.Label19.caption()), "Default Load Successed");
@@ -409,7 +409,7 @@ TEST(ConfigFileLoad, LineEndsOfEveryKind) {
     MainWindow w;
     config::load_defaults(w);
 
-    EXPECT_TRUE(load_from_path(w, file));
+    EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
 
     EXPECT_EQ(utf8(w.Text3.text()), "439.1250");
     EXPECT_EQ(utf8(w.Text6.text()), "a\nb");
@@ -423,7 +423,7 @@ TEST(ConfigFileLoad, AMissingFileIsReported) {
     config::load_defaults(w);
     const auto before = settings_of(w);
 
-    EXPECT_FALSE(load_from_path(w, file));
+    EXPECT_EQ(load_from_path(w, file), LoadOutcome::unreadable);
 
     EXPECT_EQ(differences(settings_of(w), before), std::vector<std::string>{});
     EXPECT_EQ(utf8(w.TxtDisp.text()), file.string() + "\r\n\r\n");

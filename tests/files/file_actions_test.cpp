@@ -145,14 +145,14 @@ TEST_F(Backups, ATrackerReadLeavesABackupThatLoadsBackTheSameSettings) {
     auto backups = files_in(folder.path() / "backups");
     ASSERT_EQ(backups.size(), 1u);
     app::MainWindow from_backup;
-    EXPECT_TRUE(files::load_from_path(from_backup, backups[0]));
+    EXPECT_EQ(files::load_from_path(from_backup, backups[0]), files::LoadOutcome::clean);
     EXPECT_EQ(differences(settings_of(from_backup), read), std::vector<std::string>{});
 
     // And the same through Save to file and a fresh window.
     const fs::path saved = folder.path() / "saved.ini";
     ASSERT_TRUE(files::save_to_path(program.window, saved));
     app::MainWindow loaded;
-    EXPECT_TRUE(files::load_from_path(loaded, saved));
+    EXPECT_EQ(files::load_from_path(loaded, saved), files::LoadOutcome::clean);
     EXPECT_EQ(differences(settings_of(loaded), read), std::vector<std::string>{});
     EXPECT_EQ(test::file_bytes(saved), test::file_bytes(backups[0]));
 }
