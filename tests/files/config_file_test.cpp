@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "app/main_window.h"
 #include "config/apply.h"
@@ -185,6 +187,8 @@ TEST(ConfigFileSave, ReplacesAnExistingFileWhole) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// Links, folder permissions and these reasons are the POSIX ones.
+#ifndef _WIN32
 TEST(ConfigFileSave, SavingThroughALinkKeepsTheLink) {
     TempFolder folder;
     fs::create_directory(folder.path() / "real");
@@ -228,6 +232,7 @@ TEST(ConfigFileSave, AReadOnlyFolderLeavesTheExistingFile) {
     EXPECT_EQ(file_bytes(file), "old");
     EXPECT_EQ(utf8(w.Label19.caption()), "Cannot create mine.ini: Permission denied");
 }
+#endif
 
 TEST(ConfigFileSave, RecordWithoutMicEMessageIsLeftOutAndNamed) {
     TempFolder folder;
