@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "app/main_window.h"
 #include "platform/host.h"
@@ -20,6 +22,9 @@ class Program {
     MainWindow window;
     platform::Host& host;
     const std::filesystem::path settings_folder;
+    // The port settings the last read stored this run. They win over the file, so a settings
+    // folder that cannot be written never sends a read to another port.
+    std::map<std::u16string, std::u16string, std::less<>> stored_port_settings;
 
     // The port settings file inside the settings folder.
     std::filesystem::path settings_file() const;

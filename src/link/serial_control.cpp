@@ -12,6 +12,9 @@ namespace {
 
 // A missing or empty key falls back to what Read Config stores.
 std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_view fallback) {
+    if (auto stored = p.stored_port_settings.find(key); stored != p.stored_port_settings.end()) {
+        return stored->second;
+    }
     auto value = ReadINI(kPortSettingsSection, key, p.settings_file());
     return value.empty() ? std::u16string(fallback) : value;
 }
@@ -40,6 +43,18 @@ std::string device_for_port(std::u16string_view port) {
     }
 #endif
     return name;
+}
+
+void store_port_settings(app::Program& p, std::u16string_view port) {
+    const std::pair<std::u16string_view, std::u16string_view> set[] = {
+        {kKeyPortNo, port},    {kKeyBaudRate, u"9600"}, {kKeyStopBits, u"1"},
+        {kKeyParity, u"n"},    {kKeyDatabits, u"8"},    {kKeyFlowControl, u"0"},
+        {kKeyInBuff, u"2048"}, {kKeyOutBuff, u"2048"}};
+    WriteCommSet(p.settings_file(), set[0].second, set[1].second, set[2].second, set[3].second,
+                 set[4].second, set[5].second, set[6].second, set[7].second);
+    for (const auto& [key, value] : set) {
+        p.stored_port_settings[std::u16string(key)] = std::u16string(value);
+    }
 }
 
 void configure_port(app::Program& p, Speed speed) {

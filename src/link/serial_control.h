@@ -20,6 +20,10 @@ enum class Speed { baud4800, baud9600 };
 // receive, clicks) meanwhile, nested in the caller.
 void WaitMilliseconds(app::Program& p, std::uint32_t ms);
 
+// Stores the port and the fixed set a read uses (9600, 1, n, 8, no flow control, 2048-byte
+// buffers) in the port settings file.
+void store_port_settings(app::Program& p, std::u16string_view port);
+
 // Configure from the port settings file without opening: device, speed, flow control, buffers.
 void configure_port(app::Program& p, Speed speed);
 

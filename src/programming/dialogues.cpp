@@ -10,7 +10,6 @@
 #include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
-#include "link/port_settings.h"
 #include "link/serial_control.h"
 #include "platform/text.h"
 
@@ -213,8 +212,7 @@ void read_config(Program& p) {
     w.Command1.set_caption(std::u16string(kStopCaption));
     w.Command2.set_enabled(false);
     if (!usable_port_text(w.CmbCommPort.text())) w.CmbCommPort.set_text(u"COM1");
-    link::WriteCommSet(p.settings_file(), w.CmbCommPort.text(), u"9600", u"1", u"n", u"8", u"0",
-                       u"2048", u"2048");
+    link::store_port_settings(p, w.CmbCommPort.text());
     ReadEnd end = ReadEnd::finish;
     try {
         end = connect(p);

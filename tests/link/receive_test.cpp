@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/main_window.h"
 #include "app/program.h"
 #include "link/port_settings.h"
@@ -112,6 +114,20 @@ TEST(Receive, EventsOfTheSerialPort) {
     EXPECT_EQ(w.Text3.text(), u"144.6400");
     EXPECT_EQ(w.SetupAcknowledged, 0);
     EXPECT_EQ(host.serial().read_all(), "");
+}
+
+TEST(PortSettings, AReadOpensThePortItStoredEvenWhenTheFileCannotBeWritten) {
+    test::TempFolder folder;
+    test::VirtualHost host;
+    // A settings "folder" that is a file: nothing can be written under it.
+    std::filesystem::path blocked = folder.path() / "blocked";
+    { std::ofstream(blocked) << "x"; }
+    app::Program p(host, blocked);
+    store_port_settings(p, u"/dev/pts/7");
+    EXPECT_FALSE(std::filesystem::is_directory(blocked));
+    START(p);
+    EXPECT_EQ(host.serial().device(), "/dev/pts/7");
+    EXPECT_EQ(p.window.Label19.caption(), u"ComPort/dev/pts/7 is Open , Connecting.....");
 }
 
 }  // namespace
