@@ -22,7 +22,8 @@
 
 namespace {
 
-// Quits once the window has been drawn for the first time: start-up timing.
+// Says "shown" on stdout once the window has been drawn for the first time, and quits:
+// start-up timing from outside the process.
 class QuitAfterFirstPaint : public QObject {
   public:
     using QObject::QObject;
@@ -31,6 +32,7 @@ class QuitAfterFirstPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            std::cout << "shown" << std::endl;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -56,7 +58,8 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("DIR"));
     const QCommandLineOption quit_after_show(
         QStringLiteral("quit-after-show"),
-        QStringLiteral("Quit as soon as the window has been drawn (for timing start-up)."));
+        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
+                       "start-up)."));
     parser.addOptions({simulate, settings_dir, quit_after_show});
     parser.process(app);
 
@@ -106,7 +109,13 @@ int main(int argc, char* argv[]) {
 
     program.open_window();
 #ifndef _WIN32
-    if (tracker) program.window.CmbCommPort.set_text(ornix::platform::from_utf8(tracker->device()));
+    if (tracker) {
+        // In the port box and in the settings, which Exit and the GPRS page open from.
+        const std::u16string port = ornix::platform::from_utf8(tracker->device());
+        program.window.CmbCommPort.set_text(port);
+        ornix::link::WriteINI(ornix::link::kPortSettingsSection, ornix::link::kKeyPortNo, port,
+                              program.settings_file());
+    }
 #endif
     if (parser.isSet(quit_after_show)) view.installEventFilter(new QuitAfterFirstPaint(&view));
     view.show();
