@@ -246,7 +246,7 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     setMaximumSize(full_size());
     resize(designed_size());
 
-    auto* monitor = new QAction(tr("Monitor"), this);
+    auto* monitor = new QAction(QStringLiteral("Monitor"), this);
     monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(monitor, &QAction::triggered, this, [this] { toggle_monitor(); });
     addAction(monitor);
@@ -305,9 +305,9 @@ void WindowView::build() {
     }
 }
 
-QWidget* WindowView::container_of(const ControlSpec& spec) const {
+QWidget* WindowView::container_of(const ControlSpec& spec) {
     const std::string container = spec.container;
-    if (container.empty()) return const_cast<WindowView*>(this);
+    if (container.empty()) return this;
     if (container == "SSTab1") return pages_.at(static_cast<std::size_t>(spec.page));
     return widgets_.at(container);
 }
@@ -481,7 +481,7 @@ void WindowView::add_progress_bar(const std::string& frame) {
     const QSize size = container->size();
     bar->setGeometry(inset, size.height() - height - scale_.px(30), size.width() - 2 * inset,
                      height);
-    bar->setAccessibleName(tr("Working"));
+    bar->setAccessibleName(QStringLiteral("Working"));
     bar->hide();
     progress_bars_.push_back(bar);
 }

@@ -59,7 +59,7 @@ class WindowView : public QWidget {
   private:
     void build();
     QWidget* create(const app::ControlSpec& spec, QWidget* parent);
-    QWidget* container_of(const app::ControlSpec& spec) const;
+    QWidget* container_of(const app::ControlSpec& spec);
     QTabWidget* create_tab(toolkit::TabControl& tab, QWidget* parent);
     void add_progress_bar(const std::string& frame);
     void name_inputs();
