@@ -10,7 +10,9 @@
 #include "gui_fixture.h"
 #include "link/port_settings.h"
 #include "platform/text.h"
+#ifndef _WIN32
 #include "sim/pty_tracker.h"
+#endif
 
 namespace ornix::gui::test {
 namespace {
@@ -77,6 +79,7 @@ TEST_F(GuiTest, OpenDialogCancelledGivesNothing) {
     EXPECT_FALSE(seen.asks_before_overwrite);
 }
 
+#ifndef _WIN32
 // A tracker on a pseudo-terminal, already in setup, remembered as the port.
 class WithTracker : public GuiTest {
   protected:
@@ -185,6 +188,8 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     EXPECT_EQ(widget<QPushButton>("Command1")->text(), "Read Config");
     expect_view_mirrors(view, window);
 }
+
+#endif
 
 }  // namespace
 }  // namespace ornix::gui::test
