@@ -233,7 +233,11 @@ constexpr std::array kCatalogue = {
     label("Label45", "Frame19", u"User", {1080, 960, 495, 375}),
     text("Text19", "Frame19", {1560, 840, 1335, 375}),  // APN user
     label("Label47", "Frame19", u"Pass", {3240, 900, 495, 375}),
-    text("Text21", "Frame19", {3720, 840, 1335, 375}),  // APN password
+    ControlSpec{.kind = Kind::text_box,
+                .name = "Text21",  // APN password
+                .container = "Frame19",
+                .place = {3720, 840, 1335, 375},
+                .secret = true},
     button("Command8", "Frame16", u"Load file", {1680, 3840, 1215, 375}),
     button("Command6", "Frame16", u"Read", {3240, 3840, 1815, 375}),
     button("Command7", "Frame16", u"Save and Write", {5280, 3840, 1575, 375}),

@@ -42,6 +42,7 @@ struct ControlSpec {
     bool list_only = false;  // combo boxes
     bool enabled = true;     // disabled (or, for labels, greyed) as designed
     bool multiline = false;  // text boxes
+    bool secret = false;     // text boxes holding a password
     int min = 0, max = 0;    // sliders
     int index = 0;           // option buttons: index in their group
 

@@ -21,6 +21,7 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
         case Kind::text_box: {
             auto c = std::make_unique<TextBox>(spec.name);
             c->multiline = spec.multiline;
+            c->secret = spec.secret;
             c->set_max_length(static_cast<std::size_t>(spec.limit));
             c->set_text(spec.caption);
             return c;

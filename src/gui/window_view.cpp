@@ -351,6 +351,8 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             } else {
                 auto* w = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::TextBox>>(box),
                                             parent);
+                // Shown while being typed, masked otherwise.
+                if (box.secret) w->setEchoMode(QLineEdit::PasswordEchoOnEdit);
                 bind(box, w, [w, &box] {
                     w->setEnabled(box.enabled());
                     w->refresh();

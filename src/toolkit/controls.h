@@ -122,6 +122,8 @@ class TextBox : public Control, public EditableText {
     void set_text(std::u16string text) { assign_text(std::move(text), *this); }
     void set_max_length(std::size_t limit) { max_length_ = limit; }
     bool multiline = false;
+    // Holds a password: a view masks it.
+    bool secret = false;
 
     // The user typed a character (Backspace is 8).
     void type(char16_t ch) { type_key(ch, *this); }

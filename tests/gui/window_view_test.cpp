@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,6 +86,9 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
         {"Command1", "Read Config"}, {"Combo15", "Server:"},   {"Text18", "APN"},
     };
     for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
+    // The APN password is masked except while it is typed.
+    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(widget<QLineEdit>("Text18")->echoMode(), QLineEdit::Normal);
 }
 
 TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
