@@ -33,32 +33,21 @@ TEST(RecordEncoding, DefaultsEncodeAsTheTrackerExpects) {
         const char* tracker;
     };
     const Case cases[] = {
-        {1, "01=NOCALL9"},
-        {2, "02=4"},
-        {3, "03=1"},
-        {4, "04=1"},
-        {6, "06=>/"},
-        {7, "07=3"},
-        {8, "08=0030"},
-        {9, std::string("09=ORNIX\0", 9).c_str()},
-        {14, "14=0PP"},
-        {15, "15=0"},
-        {16, "16=144.6400"},
-        {17, "17=1"},
-        {18, "18=0100300060010240028005"},
-        {21, "21=6"},
-        {22, "22=8"},
-        {23, "23=1"},
-        {24, "24=0"},
-        {25, "25=WIDE1 1"},
-        {26, "26=WIDE2 1"},
-        {27, "27=WIDE3 1"},
-        {28, "28=7111110100010001"},
+        {1, "01=NOCALL9"},  {2, "02=4"},
+        {3, "03=1"},        {4, "04=1"},
+        {6, "06=>/"},       {7, "07=3"},
+        {8, "08=0030"},     {14, "14=0PP"},
+        {15, "15=0"},       {16, "16=144.6400"},
+        {17, "17=1"},       {18, "18=0100300060010240028005"},
+        {21, "21=6"},       {22, "22=8"},
+        {23, "23=1"},       {24, "24=0"},
+        {25, "25=WIDE1 1"}, {26, "26=WIDE2 1"},
+        {27, "27=WIDE3 1"}, {28, "28=7111110100010001"},
     };
     for (const Case& c : cases) {
-        if (c.key == 9) continue;  // checked below: it carries a NUL
         EXPECT_EQ(line(w, c.key, Form::tracker), c.tracker) << "record " << c.key;
     }
+    // Record 09 carries a NUL.
     EXPECT_EQ(writes(w, 9), std::string("[09=ORNIX") + '\0' + "\r\n]");
     // The smart-beaconing value is 22 characters.
     EXPECT_EQ(record_line(w, 18, Form::tracker)->size(), 3u + 22u);

@@ -1,0 +1,22 @@
+// The GPRS module's reply rules on any line. Every value they find is a piece of the line.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "gprs/replies.h"
+#include "support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ornix;
+    const auto line = fuzz::as_line(fuzz::as_bytes(data, size));
+    const auto values = gprs::recognise_gprs_replies(line);
+
+    for (const auto* value : {&values.callsign, &values.ssid, &values.passcode, &values.server,
+                              &values.port, &values.apn, &values.apn_user, &values.apn_password}) {
+        if (*value && line.find(**value) == std::u16string::npos) {
+            fuzz::fail("a reply value that is not part of the line");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Record application on any line, under both failure policies. Where no step fails, both
+// policies must leave the window exactly alike; a skipped step must show in both.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/main_window.h"
+#include "config/apply.h"
+#include "support.h"
+#include "toolkit/controls.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ornix;
+    const auto line = fuzz::as_line(fuzz::as_bytes(data, size));
+
+    app::MainWindow stopping;
+    stopping.line_buffer = line;
+    bool stopped = false;
+    try {
+        config::peizhi(stopping, config::FailurePolicy::stop_at_first);
+    } catch (const config::RecordError&) {
+        stopped = true;
+    } catch (const toolkit::ControlError&) {
+        stopped = true;
+    }
+
+    app::MainWindow skipping;
+    skipping.line_buffer = line;
+    const bool clean = config::peizhi(skipping, config::FailurePolicy::skip_and_continue);
+
+    if (clean == stopped) fuzz::fail("the two policies disagree on whether a step failed");
+    if (clean && fuzz::snapshot(stopping) != fuzz::snapshot(skipping)) {
+        fuzz::fail("a clean line left the two policies' windows different");
+    }
+    return 0;
+}

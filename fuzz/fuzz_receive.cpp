@@ -1,0 +1,26 @@
+// The receive side: any byte stream from the port into a full window. The first byte's low
+// bit chooses whether the GPRS page is shown (the monitor echo runs then).
+#include <cstddef>
+#include <cstdint>
+
+#include "app/main_window.h"
+#include "link/receive.h"
+#include "support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ornix;
+    if (size == 0) return 0;
+    app::MainWindow w;
+    if (data[0] & 1) w.SSTab1.set_current_page(1);
+    const auto bytes = fuzz::as_bytes(data + 1, size - 1);
+    link::receive_bytes(w, bytes);
+
+    for (int flag : {w.ConfigReceived, w.SetupAcknowledged, w.WriteAcknowledged}) {
+        if (flag != 0 && flag != 1) fuzz::fail("a reply flag outside 0 and 1");
+    }
+    // The buffer holds at most what arrived since the last line end.
+    const auto line_end = bytes.find_last_of("\r\n");
+    const auto since = line_end == bytes.npos ? bytes.size() : bytes.size() - line_end - 1;
+    if (w.line_buffer.size() > since) fuzz::fail("the line buffer holds more than arrived");
+    return 0;
+}

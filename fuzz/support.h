@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ornix::app {
+class MainWindow;
+}
+
+// What the fuzz targets share: inputs as the program sees them, a scratch folder, and a
+// snapshot of the window for comparing two runs.
+namespace ornix::fuzz {
+
+std::string_view as_bytes(const std::uint8_t* data, std::size_t size);
+
+// Bytes as the line buffer holds them: through the code page, as the port and files do.
+std::u16string as_line(std::string_view bytes);
+
+// A folder of this process's own, removed at exit.
+const std::filesystem::path& scratch_folder();
+
+// Writes the bytes to `path`, replacing it; aborts when it cannot (the target's own fault).
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Every control's state (texts, values, captions, enabled states), one line each, and the
+// form-level state: two windows with equal snapshots look and behave the same.
+std::u16string snapshot(const app::MainWindow& w);
+
+// Stops the run with a finding: libFuzzer keeps the input that caused it.
+[[noreturn]] void fail(const char* what);
+
+}  // namespace ornix::fuzz

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The whole test suite, as CI runs it on a fresh Debian machine:
+#   1. scripts/setup.sh (dependencies, ./build) and every test on that build;
+#   2. every test again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build-asan); any sanitizer report fails the run;
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30) from its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+fuzz_seconds=${FUZZ_SECONDS:-30}
+jobs=${JOBS:-$(nproc)}
+
+step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
+
+step "build and tests"
+# clang and its sanitizer and libFuzzer runtimes, for steps 2 and 3.
+scripts/setup.sh clang libclang-rt-14-dev
+ctest --test-dir build --output-on-failure
+
+step "sanitizer build"
+if [ ! -f build-asan/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DORNIX_SANITIZE=ON -DORNIX_FUZZ=ON
+fi
+cmake --build build-asan -j"$jobs"
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer_suppressions.txt:print_suppressions=0"
+# LeakSanitizer cannot run under ptrace (some containers): there, leaks go unchecked.
+if build-asan/bin/ornix_tests --gtest_list_tests 2>&1 >/dev/null |
+     grep -q "LeakSanitizer has encountered a fatal error"; then
+  echo "LeakSanitizer does not work here: leak checking is off for this run" >&2
+  ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}
+fi
+
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --test-dir build-asan --output-on-failure
+
+step "fuzz targets, ${fuzz_seconds}s each"
+findings=$root/build-asan/fuzz-findings
+mkdir -p "$findings"
+for target in build-asan/bin/fuzz_*; do
+  name=$(basename "$target")
+  # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
+  scratch=$(mktemp -d)
+  echo "-- $name"
+  if ! "$target" "$scratch" "fuzz/corpus/$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+       -print_final_stats=1 -artifact_prefix="$findings/$name-" 2>"$findings/$name.log"; then
+    tail -n 60 "$findings/$name.log"
+    echo "$name: finding kept in $findings" >&2
+    exit 1
+  fi
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$findings/$name.log"
+  rm -rf "$scratch"
+done
+
+step "all passed"
