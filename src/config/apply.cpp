@@ -293,6 +293,8 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
     }
 }
 
+constexpr std::size_t kLongestReceivedLine = 255;
+
 // The record key named by the line's first two characters, or -1.
 int line_key(std::u16string_view line) {
     if (line.size() < 2 || !is_digit(line[0]) || !is_digit(line[1])) return -1;
@@ -313,7 +315,11 @@ bool peizhi(app::MainWindow& w, FailurePolicy policy) {
 }
 
 void apply_received_line(app::MainWindow& w) {
-    const std::u16string& buffer = w.line_buffer;
+    // The line is applied again for every byte that extends it. No record the tracker sends
+    // comes near 255 characters (positions beyond that count as missing), so reading no
+    // further keeps a runaway line cheap, where copying all of it into a field for each byte
+    // would stall the window for seconds on a 100 kB line.
+    const auto buffer = std::u16string_view(w.line_buffer).substr(0, kLongestReceivedLine);
     int key = line_key(buffer);
     if (key < 0 || key > 29) return;
     Steps steps(FailurePolicy::skip_and_continue);

@@ -29,7 +29,8 @@ enum class FailurePolicy {
 bool peizhi(app::MainWindow& w, FailurePolicy policy);
 
 // The receive side's application of a line as it grows: keys 00 to 29 only, failing steps
-// skipped, and ConfigReceived raised by records 00 and 02.
+// skipped, ConfigReceived raised by records 00 and 02, and the line read no further than its
+// 255th character.
 void apply_received_line(app::MainWindow& w);
 
 }  // namespace ornix::config

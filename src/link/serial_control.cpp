@@ -124,6 +124,13 @@ void list_ports(app::Program& p) {
 
 void install(app::Program& p) {
     p.host.serial().on_comm = [&p](int event_code) {
+        if (event_code == platform::kEventDeviceLost) {
+            // The host has closed the port already. A line of its own: whatever a running
+            // dialogue adds as it ends goes below it.
+            p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
+                                 u" lost: the device has gone away\r\n");
+            return;
+        }
         if (event_code != platform::kEventReceive || p.window.port_settling) return;
         std::string bytes = p.host.serial().read_all();
         receive_bytes(p.window, bytes);

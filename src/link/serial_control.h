@@ -49,7 +49,8 @@ void send(app::Program& p, std::u16string_view text);
 // Start-up: the ports that can be opened, into the port box's list.
 void list_ports(app::Program& p);
 
-// Connects the port's receive event to the receive side.
+// Connects the port's receive event to the receive side, and tells on the status line when
+// the device has gone away (the host closed the port under whatever was running).
 void install(app::Program& p);
 
 }  // namespace ornix::link

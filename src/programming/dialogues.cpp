@@ -109,6 +109,12 @@ bool interrupted(Program& p) {
     return stop_pressed(p.window) || !p.host.serial().is_open();
 }
 
+// The port was closed under the read by anything but Stop: the device went away, or Exit was
+// answered No. Records still on their way are lost with it.
+bool port_lost(Program& p) {
+    return !p.host.serial().is_open() && !stop_pressed(p.window);
+}
+
 // "Connection fails" on a line of its own below the status.
 void append_connection_fails(MainWindow& w) {
     if (!w.Label19.caption().ends_with(kCrLf)) w.append_status(kCrLf);
@@ -131,6 +137,7 @@ ReadEnd request_records(Program& p) {
         link::send(p, u"\r\nDISP\r\n");
         WaitMilliseconds(p, 500);
         if (w.ConfigReceived == 1) {
+            if (port_lost(p)) return end_interrupted(w);
             w.show_status(u"Read successfully");
             w.Command2.set_enabled(true);
             break;
@@ -141,6 +148,11 @@ ReadEnd request_records(Program& p) {
     w.SetupAcknowledged = 0;
     // The rest of the records arrive in this wait.
     WaitMilliseconds(p, 500);
+    if (received && port_lost(p)) {
+        // Not every record may have come: nothing to write back from.
+        w.Command2.set_enabled(false);
+        return end_interrupted(w);
+    }
     return received ? ReadEnd::success : ReadEnd::finish;
 }
 
@@ -148,6 +160,8 @@ ReadEnd request_records(Program& p) {
 ReadEnd handshake(Program& p) {
     MainWindow& w = p.window;
     for (w.ConnectAttempt = 1;; ++w.ConnectAttempt) {
+        // Gone under the read: the remaining attempts could only wait.
+        if (port_lost(p)) return end_interrupted(w);
         w.show_status(u"Please restart ORNIX......Connection " + config::decimal(w.ConnectAttempt) +
                       u"/30Times......");
         if (p.host.serial().is_open()) link::send(p, u"\r\nSETUP\r\n");

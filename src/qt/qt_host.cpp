@@ -124,6 +124,7 @@ void QtSerialPortAdapter::open() {
         throw platform::PortError(device_ + ": " + open_failure_reason());
     }
     loss_pending_ = false;
+    lost_ = false;
 }
 
 std::string QtSerialPortAdapter::open_failure_reason() const {
@@ -151,7 +152,11 @@ void QtSerialPortAdapter::close() {
 }
 
 void QtSerialPortAdapter::write(std::string_view bytes) {
-    if (!port_.isOpen()) throw platform::PortError(device_ + ": the port is not open");
+    if (!port_.isOpen()) {
+        // A dialogue that writes on after a loss learns why the port closed.
+        throw platform::PortError(
+            device_ + (lost_ ? ": the device has gone away" : ": the port is not open"));
+    }
     port_.clearError();
     const auto size = static_cast<qint64>(bytes.size());
     const bool taken = port_.write(bytes.data(), size) == size;
@@ -184,6 +189,7 @@ void QtSerialPortAdapter::on_error(QSerialPort::SerialPortError error) {
         loss_pending_ = false;
         if (!port_.isOpen()) return;
         port_.close();
+        lost_ = true;
         if (on_comm) on_comm(platform::kEventDeviceLost);
     });
 }

@@ -47,6 +47,7 @@ class QtSerialPortAdapter : public platform::SerialPort {
     platform::SerialSettings settings_;
     int handshaking_ = 0;
     bool loss_pending_ = false;
+    bool lost_ = false;  // closed because the device went away, not reopened since
 };
 
 class QtHost : public platform::Host {

@@ -98,10 +98,19 @@ void VirtualSerialPort::set_buffer_sizes(int in_size, int out_size) {
     out_buffer_size_ = out_size;
 }
 
+void VirtualSerialPort::vanish() {
+    open_failure_ = "no such device";
+    if (!open_) return;
+    close();
+    lost_ = true;
+    if (on_comm) on_comm(platform::kEventDeviceLost);
+}
+
 void VirtualSerialPort::open() {
     if (open_) throw platform::PortError(device_ + ": already open");
     if (open_failure_) throw platform::PortError(device_ + ": " + *open_failure_);
     open_ = true;
+    lost_ = false;
     input_.clear();
     record(PortEvent::Open, device_);
 }
@@ -114,7 +123,10 @@ void VirtualSerialPort::close() {
 }
 
 void VirtualSerialPort::write(std::string_view bytes) {
-    if (!open_) throw platform::PortError(device_ + ": the port is not open");
+    if (!open_) {
+        throw platform::PortError(
+            device_ + (lost_ ? ": the device has gone away" : ": the port is not open"));
+    }
     if (fail_writes_) throw platform::PortError(device_ + ": the device refused the write");
     record(PortEvent::Write, std::string(bytes));
     if (peer_) peer_(*this, PortEvent(transcript_.back()));

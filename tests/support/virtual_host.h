@@ -62,6 +62,10 @@ class VirtualSerialPort : public platform::SerialPort {
     // Failures to act out. An open failure names the device and the reason.
     void fail_open(std::optional<std::string> reason) { open_failure_ = std::move(reason); }
     void fail_writes(bool fail) { fail_writes_ = fail; }
+    // The device goes away now, as a pulled USB adapter does, and the port acts as the Qt
+    // host's: an open port is closed and kEventDeviceLost raised; writes say the device has
+    // gone, and the device can no longer be opened.
+    void vanish();
 
     const std::vector<PortEvent>& transcript() const { return transcript_; }
     std::vector<PortEvent> writes() const;
@@ -98,6 +102,7 @@ class VirtualSerialPort : public platform::SerialPort {
     bool open_ = false;
     std::optional<std::string> open_failure_;
     bool fail_writes_ = false;
+    bool lost_ = false;  // closed by the device going away, not reopened since
     std::string input_;
     std::vector<PortEvent> transcript_;
 };
