@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace ornix::gui {
 
@@ -136,10 +137,28 @@ void ModelLineEdit::apply_edit(const QString& edited) {
 ModelTextView::ModelTextView(const toolkit::TextBox& box, QWidget* parent)
     : QPlainTextEdit(parent), box_(box) {
     setReadOnly(true);
-    refresh();
+    show_model();
 }
 
 void ModelTextView::refresh() {
+    const std::u16string& text = box_.text();
+    if (text.size() > shown_.size() && text.starts_with(shown_)) {
+        // The text only grew (the GPRS monitor takes one character per received byte, a file
+        // load logs line by line): shown once control is back in the event loop, so a burst
+        // of bytes is laid out once instead of once per character.
+        if (!growth_pending_) {
+            growth_pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                growth_pending_ = false;
+                show_model();
+            });
+        }
+        return;
+    }
+    show_model();
+}
+
+void ModelTextView::show_model() {
     if (box_.text() != shown_) {
         shown_ = box_.text();
         setPlainText(shown_text(shown_));

@@ -69,15 +69,19 @@ class ModelLineEdit : public QLineEdit {
 };
 
 // A multi-line monitor: shows the model's text with its line ends and keeps the model's caret
-// in view. The program writes it; the user reads, selects and copies.
+// in view. The program writes it; the user reads, selects and copies. Text that only grew is
+// shown when control is back in the event loop; any other change at once.
 class ModelTextView : public QPlainTextEdit {
   public:
     ModelTextView(const toolkit::TextBox& box, QWidget* parent = nullptr);
     void refresh();
 
   private:
+    void show_model();
+
     const toolkit::TextBox& box_;
     std::u16string shown_;
+    bool growth_pending_ = false;
 };
 
 // A check box whose click is the model's click; it shows 0, 1 and 2 (greyed) as unchecked,
