@@ -72,7 +72,8 @@ int diff_command(const std::string& first, const std::string& second) {
 void register_file_commands(CLI::App& app, Context& context) {
     auto output = std::make_shared<std::string>();
     auto* defaults = app.add_subcommand(
-        "defaults", "Load Default, then save as a configuration file (stdout by default)");
+        "defaults",
+        "write the factory settings as a configuration file (standard output unless -o)");
     defaults->add_option("-o,--output", *output,
                          "configuration file to write (stdout when absent or -)");
     defaults->callback(
@@ -85,8 +86,8 @@ void register_file_commands(CLI::App& app, Context& context) {
     auto show_options = std::make_shared<ShowOptions>();
     auto* show = app.add_subcommand(
         "show",
-        "load FILE into a fresh editor and print one line per setting, \"<caption>: "
-        "<value>\"");
+        "print the settings of configuration file FILE, one line per setting: \"<caption>: "
+        "<value>\"; exit 1 when some of it could not be applied");
     show->add_flag("--fields", show_options->fields,
                    "print \"<ControlName>=<value>\": check boxes 0/1/2, option groups the "
                    "selected index, sliders their number");

@@ -137,18 +137,23 @@ const CLI::Validator kDigits(
 void add_port_option(CLI::App& command, GprsOptions& options) {
     command.add_option("--port", options.port, "serial port: a device path or COMn")
         ->required()
-        ->check(CLI::Validator(check_port, "PORT"));
+        ->type_name("PORT")
+        ->check(CLI::Validator(check_port, ""));
 }
 
 }  // namespace
 
 void register_gprs_commands(CLI::App& app, Context& context) {
-    auto* gprs = app.add_subcommand("gprs", "the GPRS module's settings (the GPRS SETUP page)");
+    auto* gprs = app.add_subcommand(
+        "gprs",
+        "read or write the settings of the tracker's GPRS module (APRS-IS login, server, APN)");
     gprs->require_subcommand(1);
 
     auto read_options = std::make_shared<GprsOptions>();
     auto* read = gprs->add_subcommand(
-        "read", "select the GPRS SETUP page and print what the module reports");
+        "read",
+        "print the GPRS module's settings: callsign= ssid= passcode= server= port= apn= apn_user= "
+        "apn_password=, one per line");
     add_port_option(*read, *read_options);
     read->callback([&context, read_options] {
         context.exit_code = gprs_read_command(context, *read_options);
@@ -156,7 +161,9 @@ void register_gprs_commands(CLI::App& app, Context& context) {
 
     auto o = std::make_shared<GprsOptions>();
     auto* write = gprs->add_subcommand(
-        "write", "fill the GPRS SETUP page, run \"Save and Write\", print what the module reports");
+        "write",
+        "change the GPRS module's settings given as options (the others keep what the module "
+        "reports), store them in the module and print its settings as gprs read does");
     add_port_option(*write, *o);
     write->add_option("--callsign", o->callsign, "login callsign")->check(at_most(9));
     write->add_option("--ssid", o->ssid, "SSID of the login callsign");

@@ -34,7 +34,8 @@ bool is_com_name(const std::string& port) {
 void add_port_option(CLI::App& command, PortOptions& options) {
     command.add_option("--port", options.port, "serial port: a device path or COMn")
         ->required()
-        ->transform(CLI::Validator(check_port, "PORT"));
+        ->type_name("PORT")
+        ->transform(CLI::Validator(check_port, ""));
 }
 
 // Read Config through its button; true on "Read successfully".
@@ -124,13 +125,15 @@ std::string check_port(std::string& port) {
 }
 
 void register_link_commands(CLI::App& app, Context& context) {
-    auto* ports =
-        app.add_subcommand("ports", "list the serial ports found: NAME<TAB>DEVICE<TAB>DESCRIPTION");
+    auto* ports = app.add_subcommand(
+        "ports", "list the serial ports found, one per line: NAME<TAB>DEVICE<TAB>DESCRIPTION");
     ports->callback([&context] { context.exit_code = ports_command(context); });
 
     auto read_options = std::make_shared<PortOptions>();
     auto* read =
-        app.add_subcommand("read", "Read Config, then save the editor as a configuration file");
+        app.add_subcommand("read",
+                           "read the tracker's settings and save them as a configuration file; "
+                           "switch the tracker off and on when \"Please restart ORNIX\" appears");
     add_port_option(*read, *read_options);
     read->add_option("-o,--output", read_options->file,
                      "configuration file to write (stdout when absent or -)");
@@ -140,7 +143,9 @@ void register_link_commands(CLI::App& app, Context& context) {
     auto write_options = std::make_shared<PortOptions>();
     auto* write = app.add_subcommand(
         "write",
-        "Read Config, Load file FILE, Write Config; exit 0 only on \"Write successful !\"");
+        "write the settings of configuration file FILE to the tracker: first a read (switch the "
+        "tracker off and on when asked), then FILE over it, then every record; exit 0 only when "
+        "the tracker confirmed (\"Write successful !\")");
     add_port_option(*write, *write_options);
     write->add_option("FILE", write_options->file, "configuration file to write to the tracker")
         ->required();
@@ -150,8 +155,10 @@ void register_link_commands(CLI::App& app, Context& context) {
     auto link = std::make_shared<std::string>();
     auto* simulate = app.add_subcommand(
         "simulate",
-        "run the virtual tracker on a pseudo-terminal, print its device path, run until stopped");
-    simulate->add_option("--link", *link, "make PATH a symbolic link to the device");
+        "run a virtual tracker on a pseudo-terminal for trying the other commands without one; "
+        "prints its device path (use it as --port) and runs until stopped");
+    simulate->add_option("--link", *link, "also make PATH a symbolic link to the device")
+        ->type_name("PATH");
     simulate->callback([&context, link] { context.exit_code = simulate_command(*link); });
 }
 
