@@ -63,13 +63,16 @@ PtyTracker::PtyTracker(TrackerOptions options, std::filesystem::path link)
         if (master_ < 0) fail("posix_openpt");
         if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) fail("unlockpt");
         if (::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) fail("fcntl");
+        // A program started meanwhile must not hold the device side open: the port would
+        // outlive stop().
+        if (::fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) fail("fcntl");
         char name[256];
         if (::ptsname_r(master_, name, sizeof name) != 0) fail("ptsname_r");
         device_ = name;
 
         // Raw and at the tracker's speed until the program sets its own, so nothing is
         // echoed or translated on the way.
-        slave_ = ::open(name, O_RDWR | O_NOCTTY);
+        slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0) fail(name);
         termios mode{};
         if (::tcgetattr(slave_, &mode) != 0) fail("tcgetattr");
@@ -79,6 +82,9 @@ PtyTracker::PtyTracker(TrackerOptions options, std::filesystem::path link)
         if (::tcsetattr(slave_, TCSANOW, &mode) != 0) fail("tcsetattr");
 
         if (::pipe(wake_) != 0) fail("pipe");
+        for (int fd : wake_) {
+            if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) fail("fcntl");
+        }
 
         if (!link.empty()) {
             if (std::filesystem::is_symlink(link)) std::filesystem::remove(link);
