@@ -1,0 +1,71 @@
+#pragma once
+
+// What the receive benchmarks feed: a complete DISP report, records 00 to 31, one byte per
+// receive event, as the serial line delivers it at 9600 baud, into a full window.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "link/receive.h"
+
+namespace ornix::bench {
+
+inline const std::string kReport =
+    "00=AXYZT1.23\r\n01=NOCALL9\r\n02=4\r\n03=1\r\n04=1\r\n05=1\r\n06=>/\r\n07=3\r\n08=0030\r\n"
+    "09=ORNIX\r\n10=144.640MHz\r\n12=01\r\n13=0\r\n14=0PP\r\n"
+    "15=0!3035.00N/11417.00ErPHG1010\r\n16=144.6400\r\n17=1\r\n"
+    "18=0100300060010240028005\r\n19=0\r\n20=0\r\n21=6\r\n22=8\r\n23=1\r\n24=0\r\n"
+    "25=WIDE1 1\r\n26=WIDE2 1\r\n27=WIDE3 1\r\n28=7111110100010001\r\n29=NOCALL-9\r\n"
+    "30=13023\r\n31=asia.aprs2.net\r\n";
+
+// The report byte by byte into w, once per iteration, on the page given (1, GPRS SETUP, also
+// echoes every byte to its monitor); after_report runs after each report, inside the measured
+// time. Reports ns_per_byte.
+template <typename AfterReport>
+void feed_reports(benchmark::State& state, app::MainWindow& w, int page, AfterReport after_report) {
+    w.SSTab1.set_current_page(page);
+    for (auto _ : state) {
+        for (char byte : kReport) link::receive_bytes(w, std::string_view(&byte, 1));
+        after_report();
+    }
+    const auto bytes = state.iterations() * static_cast<std::int64_t>(kReport.size());
+    state.SetItemsProcessed(bytes);
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A megabyte of seeded random bytes, as a broken or mismatched device might pour it out.
+inline const std::string& noise() {
+    static const std::string bytes = [] {
+        std::mt19937 random(8);
+        std::string out(1 << 20, '\0');
+        for (char& byte : out) byte = static_cast<char>(random());
+        return out;
+    }();
+    return bytes;
+}
+
+// The noise into w in 4 kB receive events, as a port drains a full input buffer, on the page
+// given; after_chunk runs after each event, inside the measured time. Reports ns_per_byte.
+template <typename AfterChunk>
+void feed_noise(benchmark::State& state, app::MainWindow& w, int page, AfterChunk after_chunk) {
+    constexpr std::size_t kChunk = 4096;
+    w.SSTab1.set_current_page(page);
+    const std::string_view bytes = noise();
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+            link::receive_bytes(w, bytes.substr(at, kChunk));
+            after_chunk();
+        }
+    }
+    const auto total = state.iterations() * static_cast<std::int64_t>(bytes.size());
+    state.SetItemsProcessed(total);
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        static_cast<double>(total), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace ornix::bench
