@@ -14,13 +14,12 @@ step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 
 step "build and tests"
 # clang and its sanitizer and libFuzzer runtimes, for steps 2 and 3.
-scripts/setup.sh clang libclang-rt-14-dev
+scripts/setup.sh clang libclang-rt-dev
 ctest --test-dir build --output-on-failure
 
 step "sanitizer build"
-if [ ! -f build-asan/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DORNIX_SANITIZE=ON -DORNIX_FUZZ=ON
-fi
+# The compilers are taken at the first configure only.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DORNIX_SANITIZE=ON -DORNIX_FUZZ=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
@@ -39,7 +38,9 @@ ctest --test-dir build-asan --output-on-failure
 step "fuzz targets, ${fuzz_seconds}s each"
 findings=$root/build-asan/fuzz-findings
 mkdir -p "$findings"
-for target in build-asan/bin/fuzz_*; do
+targets=(build-asan/bin/fuzz_*)
+[ -x "${targets[0]}" ] || { echo "no fuzz targets in build-asan/bin" >&2; exit 1; }
+for target in "${targets[@]}"; do
   name=$(basename "$target")
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
   scratch=$(mktemp -d)
