@@ -71,7 +71,7 @@ struct Dialogue {
     bool ends_program = false;
     Command2Rule command2 = Command2Rule::unchanged;
     // The status line after a device that never answers.
-    std::u16string silent_status;
+    std::u16string silent_status = {};
 };
 
 void PrintTo(const Dialogue& d, std::ostream* os) {
@@ -94,27 +94,46 @@ std::u16string last_attempt_failed() {
 }
 
 const Dialogue kDialogues[] = {
-    {"ReadConfig", [](Line&) {}, [](Line& l) { l.w.Command1.click(); }, false, true, false,
-     Command2Rule::enabled_on_success, last_attempt_failed()},
-    {"WriteConfig", [](Line& l) { l.w.Command0.click(); }, [](Line& l) { l.w.Command2.click(); },
-     false, true, false, Command2Rule::enabled, u"Write failure , Please try again !"},
-    {"GprsPageSelection", [](Line&) {}, [](Line& l) { l.w.SSTab1.select(1); }, true, true, false,
-     Command2Rule::unchanged, std::u16string(kPortOpen)},
-    {"GprsRead", select_gprs_page, [](Line& l) { l.w.Command6.click(); }, true, true, false,
-     Command2Rule::unchanged, std::u16string(kPortOpen)},
-    {"GprsSaveAndWrite",
-     [](Line& l) {
-         select_gprs_page(l);
-         l.w.Text27.set_text(u"NOCALL");
-         l.w.Combo17.set_text(u"9");
-         l.w.Text25.set_text(u"13023");
-     },
-     [](Line& l) { l.w.Command7.click(); }, true, true, false, Command2Rule::unchanged,
-     std::u16string(kPortOpen)},
-    {"ExitAnsweredNo", [](Line&) {}, [](Line& l) { exit_answered(l, false); }, false, false, false,
-     Command2Rule::unchanged, std::u16string(kPortOpen)},
-    {"ExitAnsweredYes", [](Line&) {}, [](Line& l) { exit_answered(l, true); }, false, true, true,
-     Command2Rule::unchanged, std::u16string(kPortOpen)},
+    {.name = "ReadConfig",
+     .prepare = [](Line&) {},
+     .start = [](Line& l) { l.w.Command1.click(); },
+     .command2 = Command2Rule::enabled_on_success,
+     .silent_status = last_attempt_failed()},
+    {.name = "WriteConfig",
+     .prepare = [](Line& l) { l.w.Command0.click(); },
+     .start = [](Line& l) { l.w.Command2.click(); },
+     .command2 = Command2Rule::enabled,
+     .silent_status = u"Write failure , Please try again !"},
+    {.name = "GprsPageSelection",
+     .prepare = [](Line&) {},
+     .start = [](Line& l) { l.w.SSTab1.select(1); },
+     .keeps_port = true,
+     .silent_status = std::u16string(kPortOpen)},
+    {.name = "GprsRead",
+     .prepare = select_gprs_page,
+     .start = [](Line& l) { l.w.Command6.click(); },
+     .keeps_port = true,
+     .silent_status = std::u16string(kPortOpen)},
+    {.name = "GprsSaveAndWrite",
+     .prepare =
+         [](Line& l) {
+             select_gprs_page(l);
+             l.w.Text27.set_text(u"NOCALL");
+             l.w.Combo17.set_text(u"9");
+             l.w.Text25.set_text(u"13023");
+         },
+     .start = [](Line& l) { l.w.Command7.click(); },
+     .keeps_port = true,
+     .silent_status = std::u16string(kPortOpen)},
+    {.name = "ExitAnsweredNo",
+     .prepare = [](Line&) {},
+     .start = [](Line& l) { exit_answered(l, false); },
+     .writes = false,
+     .silent_status = std::u16string(kPortOpen)},
+    {.name = "ExitAnsweredYes",
+     .prepare = [](Line&) {},
+     .start = [](Line& l) { exit_answered(l, true); },
+     .ends_program = true},
 };
 
 // One dialogue run: prepared with the tracker answering, then the device turns bad (arm), then
