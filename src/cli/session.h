@@ -89,6 +89,14 @@ class Session {
     // How many status texts have appeared so far.
     std::size_t status_count() const { return status_count_; }
 
+    // Runs what starts a dialogue (a click, a page selection); true when its exchange ended in
+    // success. After SIGINT or SIGTERM nothing more is started.
+    bool run_dialogue(const std::function<void()>& start);
+    // The exit status once a step has failed: 1, or, when a signal ended it, 128 + the signal,
+    // after the progress line is cleared, the port closed and, when given, what the device may
+    // now hold is said.
+    int failure_exit(const char* after_signal_note);
+
   private:
     void echo_status();
     void draw_progress();

@@ -381,8 +381,8 @@ TEST_F(WriteConfig, PortThatCannotBeOpenedEndsTheWriteCleanly) {
 
 TEST_F(WriteConfig, PortClosedUnderTheWriteEndsItWithoutFurtherWrites) {
     auto& w = program.window;
-    // Exit answered No, in the pause after record 03, closes the port.
-    host.schedule(at + 1000, [&] { w.Command3.click(); });
+    // The device goes away in the pause after record 03.
+    host.schedule(at + 1000, [&] { host.serial().vanish(); });
     w.Command2.click();
 
     auto expected = write_transcript(at, device, default_steps(), 5);
