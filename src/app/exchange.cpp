@@ -44,9 +44,10 @@ Exchange::~Exchange() {
 
 void Exchange::check() const {
     if (program.stop_requested_) throw Ended{Outcome::stopped()};
+    // Nothing else closes the port while an exchange runs: the host closed it when the
+    // device went away.
     if (!program.host.serial().is_open()) {
-        throw Ended{Outcome::port_lost(
-            u"the port " + platform::from_utf8(program.host.serial().device()) + u" was closed")};
+        throw Ended{Outcome::port_lost(link::port_name(program) + u": the device has gone away")};
     }
 }
 
@@ -118,9 +119,8 @@ Outcome run_exchange(Program& p, toolkit::Button* stop_button,
         } catch (const Exchange::Ended& ended) {
             outcome = ended.outcome;
         } catch (const platform::PortError& error) {
-            const std::u16string reason = platform::from_utf8(error.what());
-            outcome =
-                p.host.serial().is_open() ? Outcome::failed(reason) : Outcome::port_lost(reason);
+            // The device refused a write, or went away during it.
+            outcome = Outcome::port_lost(platform::from_utf8(error.what()));
         }
     }
     p.last_outcome = outcome;

@@ -27,7 +27,7 @@ struct Outcome {
         success,
         failed,      // reason says why (a check, no answer, a port that cannot be opened)
         stopped,     // Stop, Exit, closing the window or a signal asked the dialogue to end
-        port_lost,   // the port closed or refused a write under the dialogue; reason says why
+        port_lost,   // the device went away or refused a write; reason says why
         incomplete,  // the answer came short; missing names what did not arrive
     };
     Kind kind = Kind::success;

@@ -338,8 +338,8 @@ Outcome send_records(Exchange& ex, WriteNotes& notes) {
         }
         auto writes = config::encode_record(w, key, config::Form::tracker);
         if (key == 28 && writes.empty()) notes.left_out = config::check_mic_e_message(w);
-        // Only an acknowledgement of the last record tells that all of them were taken.
-        if (key == config::kWriteOrder.back()) w.WriteAcknowledged = 0;
+        // Only an acknowledgement after the last record sent tells that all were taken.
+        if (!writes.empty()) w.WriteAcknowledged = 0;
         for (const auto& text : writes) ex.send(text);
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
             w.TxtDisp.set_text(path_box(w, key).text());

@@ -133,7 +133,7 @@ TEST_F(Exchanges, TheGprsTabCannotBeSelectedDuringAReadOrAWrite) {
 // the port open a while longer for them, leaves Write Config disabled and saves no backup.
 TEST_F(Exchanges, ACutShortReportIsIncomplete) {
     auto records = sim::factory_records();
-    records.resize(11);  // 00 to 10
+    records.resize(10);  // 00 to 10
     connect({.records = records});
     auto& w = program.window;
     w.Command1.click();
@@ -233,11 +233,11 @@ TEST_F(Exchanges, ExitDuringAReadEndsTheReadFirst) {
     EXPECT_THROW(w.Command1.click(), ProgramTerminated);
 
     const auto events = transcript_from(0);
-    ASSERT_GE(events.size(), 4u);
-    const std::vector<PortEvent> tail(events.end() - 4, events.end());
-    EXPECT_EQ(tail,
-              (std::vector<PortEvent>{close_at(3208, 9600), open_at(3208, 9600, device),
-                                      write_at(3409, 9600, "EXIT"), write_at(3610, 9600, "EXIT")}));
+    ASSERT_GE(events.size(), 5u);
+    const std::vector<PortEvent> tail(events.end() - 5, events.end());
+    EXPECT_EQ(tail, (std::vector<PortEvent>{close_at(3208, 9600), open_at(3208, 9600, device),
+                                            write_at(3409, 9600, "EXIT"),
+                                            write_at(3610, 9600, "EXIT"), close_at(3610, 9600)}));
     EXPECT_EQ(program.last_outcome->kind, Kind::success);
 }
 
