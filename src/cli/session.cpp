@@ -128,7 +128,6 @@ Session::~Session() {
 void Session::echo_status() {
     const std::u16string& status = program.window.Label19.caption();
     if (status == last_status_) return;
-    ++status_count_;
     // Appended text (a failure below the handshake text, one more read error) is printed on
     // its own; a replaced text whole.
     std::u16string_view shown = status;

@@ -86,9 +86,6 @@ class Session {
     CliHost host;
     app::Program program;
 
-    // How many status texts have appeared so far.
-    std::size_t status_count() const { return status_count_; }
-
     // Runs what starts a dialogue (a click, a page selection); true when its exchange ended in
     // success. After SIGINT or SIGTERM nothing more is started.
     bool run_dialogue(const std::function<void()>& start);
@@ -107,7 +104,6 @@ class Session {
     std::uint32_t started_ms_;
     bool progress_shown_ = false;
     std::u16string last_status_;
-    std::size_t status_count_ = 0;
 };
 
 // Saves the editor as a configuration file at target, or to stdout for "" and "-". On
