@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/main_window.h"
+#include "config/reactions.h"
 #include "platform/text.h"
 
 namespace ornix::fuzz {
@@ -103,6 +104,36 @@ std::u16string snapshot(const app::MainWindow& w) {
         out += u' ' + number(flag);
     }
     return out;
+}
+
+ReusedWindow::ReusedWindow() = default;
+ReusedWindow::~ReusedWindow() = default;
+
+void ReusedWindow::build() {
+    window_ = std::make_unique<app::MainWindow>();
+    config::load_defaults(*window_);
+    monitor_ = window_->TxtDisp.text();
+    gprs_monitor_ = window_->Text24.text();
+    status_ = window_->Label19.caption();
+    pristine_ = snapshot(*window_);
+}
+
+app::MainWindow& ReusedWindow::fresh() {
+    if (!window_) {
+        build();
+        return *window_;
+    }
+    app::MainWindow& w = *window_;
+    // What the targets' inputs can change besides the settings Load Default sets.
+    w.SSTab1.set_current_page(0);
+    w.line_buffer.clear();
+    w.ConfigReceived = w.SetupAcknowledged = w.WriteAcknowledged = 0;
+    w.Text24.set_text(gprs_monitor_);
+    config::load_defaults(w);
+    w.TxtDisp.set_text(monitor_);
+    w.show_status(status_);
+    if (snapshot(w) != pristine_) build();
+    return *window_;
 }
 
 void fail(const char* what) {

@@ -110,11 +110,23 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
         if (options.apn_user) type_into(w.Text19, *options.apn_user);
         if (password) type_into(w.Text21, *password);
     }
-    const std::size_t before = s.status_count();
+    // A passcode that is not the callsign's is a warning the page shows, not a failure.
+    const bool warned = gprs::passcode_mismatch(w.Text27.text(), w.Text25.text()).has_value();
+    const std::size_t before = s.status_count() + (warned ? 1 : 0);
     w.Command7.click();
     if (s.status_count() != before || !s.host.serial().is_open()) return kExitFailed;
     print_page(w);
     return leave_gprs_page(s) ? kExitDone : kExitFailed;
+}
+
+// A login value the module cannot take is a usage error, found before the port is opened.
+CLI::Validator login_check(std::optional<std::u16string> (*check)(std::u16string_view)) {
+    return CLI::Validator(
+        [check](const std::string& text) -> std::string {
+            auto refused = check(platform::from_utf8(text));
+            return refused ? platform::to_utf8(*refused) : std::string();
+        },
+        "");
 }
 
 // The page's boxes take at most this many characters; a longer value would be cut silently.
@@ -126,13 +138,6 @@ CLI::Validator at_most(std::size_t limit) {
         },
         "");
 }
-
-const CLI::Validator kDigits(
-    [](const std::string& text) -> std::string {
-        if (text.find_first_not_of("0123456789") == std::string::npos) return {};
-        return "digits only";
-    },
-    "");
 
 void add_port_option(CLI::App& command, GprsOptions& options) {
     command.add_option("--port", options.port, "serial port: a device path or COMn")
@@ -165,11 +170,13 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "change the GPRS module's settings given as options (the others keep what the module "
         "reports), store them in the module and print its settings as gprs read does");
     add_port_option(*write, *o);
-    write->add_option("--callsign", o->callsign, "login callsign")->check(at_most(9));
-    write->add_option("--ssid", o->ssid, "SSID of the login callsign");
+    write->add_option("--callsign", o->callsign, "login callsign: letters and digits, at most 9")
+        ->check(login_check(gprs::check_login_callsign));
+    write->add_option("--ssid", o->ssid, "SSID of the login callsign: 0 to 15")
+        ->check(login_check(gprs::check_login_ssid));
     write->add_option("--passcode", o->passcode, "APRS-IS passcode")
         ->check(at_most(5))
-        ->check(kDigits);
+        ->check(login_check(gprs::check_passcode));
     write->add_option("--server", o->server, "APRS-IS server host name");
     auto* apn = write->add_option("--apn", o->apn, "access point name (ticks the APN box)");
     write->add_option("--apn-user", o->apn_user, "APN user name")->needs(apn);
@@ -182,7 +189,16 @@ void register_gprs_commands(CLI::App& app, Context& context) {
 
     auto callsign = std::make_shared<std::string>();
     auto* passcode = app.add_subcommand("passcode", "print the APRS-IS passcode of CALLSIGN");
-    passcode->add_option("CALLSIGN", *callsign, "callsign, with or without SSID")->required();
+    passcode->add_option("CALLSIGN", *callsign, "callsign, with or without SSID")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                const auto base = platform::from_utf8(text.substr(0, text.find('-')));
+                if (base.empty()) return "a callsign is needed";
+                auto refused = gprs::check_login_callsign(base);
+                return refused ? platform::to_utf8(*refused) : std::string();
+            },
+            ""));
     passcode->callback([&context, callsign] {
         std::cout << gprs::aprs_passcode(platform::from_utf8(*callsign)) << std::endl;
         context.exit_code = kExitDone;

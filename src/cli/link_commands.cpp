@@ -1,7 +1,6 @@
 #include "cli/link_commands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #endif
 
 #include "cli/session.h"
+#include "files/config_file.h"
 #include "platform/text.h"
 #include "qt/qt_host.h"
 
@@ -43,7 +43,8 @@ bool read_tracker(Session& s, const std::string& port) {
     auto& w = s.program.window;
     w.CmbCommPort.set_text(platform::from_utf8(port));
     w.Command1.click();
-    return w.Label19.caption() == u"Read successfully";
+    // A backup that could not be written adds a warning below; the read still succeeded.
+    return w.Label19.caption().starts_with(u"Read successfully");
 }
 
 int ports_command(Context& context) {
@@ -64,8 +65,11 @@ int read_command(Context& context, const PortOptions& options) {
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
 // Load file, then Write Config, each through its button.
 int write_command(Context& context, const PortOptions& options) {
-    if (!std::ifstream(path_argument(options.file))) {
-        std::cerr << "ornixcfg: " << options.file << ": cannot be read\n";
+    // Refused before the port is opened: a file that is not a settings file would only send
+    // the tracker's own values back.
+    std::string bytes;
+    if (auto failure = files::read_settings_file(path_argument(options.file), bytes)) {
+        std::cerr << "ornixcfg: " << platform::to_utf8(*failure) << '\n';
         return kExitFailed;
     }
     Session s(context, "write");

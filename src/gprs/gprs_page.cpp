@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "config/records.h"
+#include "gprs/passcode.h"
 #include "link/serial_control.h"
 #include "platform/text.h"
 
@@ -130,6 +131,14 @@ void send_login_packet(app::Program& p) {
 // during the waits.
 void save_and_write_clicked(app::Program& p) {
     app::MainWindow& w = p.window;
+    // The module takes an impossible login without a word and then cannot log in.
+    if (auto refused = check_login(w.Text27.text(), w.Combo17.text(), w.Text25.text())) {
+        w.show_status(*refused);
+        return;
+    }
+    if (auto warning = passcode_mismatch(w.Text27.text(), w.Text25.text())) {
+        w.show_status(*warning);
+    }
     run_on_port(p, [&] {
         WaitMilliseconds(p, 100);
         send(p, u"GPRS0\r\n");
