@@ -419,7 +419,8 @@ TEST(ConfigFileLoad, OddValuesAreSkippedAndTheFirstIsNamed) {
 TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
     TempFolder folder;
     const fs::path file = folder.path() / "frame.ini";
-    write_bytes(file, "[PELTA]\r\n\r\n<end>\r\n\r\nnot a record\r\n1=x\r\n");
+    // One record of what the window holds already: without any, it is no settings file.
+    write_bytes(file, "[PELTA]\r\n\r\n01=NOCALL9\r\n<end>\r\n\r\nnot a record\r\n1=x\r\n");
     MainWindow w;
     config::load_defaults(w);
     w.Command2.set_enabled(false);

@@ -172,7 +172,7 @@ TEST_F(Backups, ReadsInTheSameMillisecondGetNamesOfTheirOwn) {
 TEST_F(Backups, ABackupThatCannotBeWrittenIsAWarningAfterTheRead) {
     write_bytes(folder.path() / "backups", "a file where the folder should be");
     connect();
-    read_tracker();
+    program.window.Command1.click();
 
     EXPECT_TRUE(program.window.Command2.enabled());
     const std::u16string status = program.window.Label19.caption();
