@@ -108,7 +108,12 @@ LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
 LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_view bytes) {
     // The monitor text is built here and shown once: setting it per line would copy and
     // compare all of it each time, which is quadratic in the file.
-    std::u16string monitor = path_text(path) + kCrLf + kCrLf;
+    // Trimmed back to the bound each time it grows a quarter past it: a constant cost per
+    // character, and memory of a fixed size whatever the file.
+    constexpr std::size_t kTrimAt = kMonitorLimit + kMonitorLimit / 4;
+    std::u16string monitor;
+    monitor.reserve(kTrimAt + 1);
+    monitor.append(path_text(path)).append(kCrLf).append(kCrLf);
     const auto keep_newest = [&monitor](std::size_t limit) {
         if (monitor.size() > limit) monitor.erase(0, monitor.size() - limit);
     };
@@ -123,8 +128,7 @@ LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_vie
             if (ch != u'\0') monitor += ch;
         }
         monitor += kCrLf;
-        // Trimmed in halves, so the cost per character stays constant.
-        if (monitor.size() > 2 * kMonitorLimit) keep_newest(kMonitorLimit);
+        if (monitor.size() > kTrimAt) keep_newest(kMonitorLimit);
         if (!config::peizhi(w, config::FailurePolicy::skip_and_continue) && first_failure == 0) {
             first_failure = number;
         }

@@ -50,7 +50,10 @@ std::string timestamp() {
 const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
 
 std::string backup_name(const std::string& stamp, int number) {
-    return stamp + (number > 0 ? "-" + std::to_string(number) : "") + ".ini";
+    std::string name = stamp;
+    if (number > 0) name += '-' + std::to_string(number);
+    name += ".ini";
+    return name;
 }
 
 // Removes the oldest backups beyond the number kept, never `newest` (a clock set back, or

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <system_error>
@@ -68,14 +69,16 @@ int open_path(const fs::path& path, int flags, int mode = 0) {
 #endif
 }
 
-bool is_regular(int fd) {
+// The size of a regular file, or nothing for anything else.
+std::optional<std::size_t> regular_size(int fd) {
 #ifdef _WIN32
     struct _stat64 st {};
-    return ::_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+    if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
 #else
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
 #endif
+    return static_cast<std::size_t>(st.st_size);
 }
 
 // Writes all of bytes; the errno of a failure, or 0.
@@ -199,8 +202,12 @@ std::optional<FileError> read_regular_file(const fs::path& path, std::size_t lim
     Descriptor file(open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
 #endif
     if (!file.valid()) return reason(errno);
-    if (!is_regular(file.get())) return FileError(kNotRegularFile);
+    const auto size = regular_size(file.get());
+    if (!size) return FileError(kNotRegularFile);
     bytes.clear();
+    // Sized once, so the text takes no more memory than the file; a file that grows while it
+    // is read still reads whole, up to the limit.
+    bytes.reserve(std::min(*size, limit));
     char chunk[65536];
     for (;;) {
         const auto n = ::read(file.get(), chunk, sizeof chunk);
