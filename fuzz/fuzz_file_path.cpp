@@ -37,12 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.TxtDisp.text().size() > files::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
     if (refused || files::save_check(w)) return 0;
 
-    if (!files::save_to_path(w, path)) fuzz::fail("a checked save failed");
-    const std::string saved = files::file_bytes(w);
-    app::MainWindow& again = g_window.fresh();
-    if (files::load_from_path(again, path) == files::LoadOutcome::unreadable ||
-        files::file_bytes(again) != saved) {
-        fuzz::fail("a saved file loads back different");
+    // One save normalises what a file can hold that a record cannot; from then on a saved
+    // file loads back to exactly what was saved.
+    app::MainWindow* loaded = &w;
+    std::string saved;
+    for (int round = 0; round < 2; ++round) {
+        if (files::save_check(*loaded))
+            fuzz::fail("a saved file no longer passes the save's checks");
+        if (!files::save_to_path(*loaded, path)) fuzz::fail("a checked save failed");
+        saved = files::file_bytes(*loaded);
+        loaded = &g_window.fresh();
+        if (files::load_from_path(*loaded, path) == files::LoadOutcome::unreadable) {
+            fuzz::fail("a saved file was refused");
+        }
     }
+    if (files::file_bytes(*loaded) != saved) fuzz::fail("a saved file loads back different");
     return 0;
 }

@@ -49,7 +49,6 @@ for target in "${targets[@]}"; do
   # The whole-file target must reach past the settings file size limit (1 MB).
   max_len=()
   [ "$name" = fuzz_file_path ] && max_len=(-max_len=1100000)
-  mkdir -p "fuzz/corpus/$name"
   if ! "$target" "$scratch" "fuzz/corpus/$name" "${max_len[@]}" -max_total_time="$fuzz_seconds" -timeout=10 \
        -print_final_stats=1 -artifact_prefix="$findings/$name-" 2>"$findings/$name.log"; then
     tail -n 60 "$findings/$name.log"
