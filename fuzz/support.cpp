@@ -54,8 +54,13 @@ void write_file(const fs::path& path, std::string_view bytes) {
 
 namespace {
 
+// ASCII text as it is: the snapshot runs for every input, so no conversion on the way.
+std::u16string ascii(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
 std::u16string number(long long value) {
-    return platform::from_utf8(std::to_string(value));
+    return ascii(std::to_string(value));
 }
 
 void add_text(std::u16string& out, std::u16string_view text) {
@@ -65,7 +70,7 @@ void add_text(std::u16string& out, std::u16string_view text) {
 }
 
 void add_control(std::u16string& out, const toolkit::Control& c) {
-    out += platform::from_utf8(c.name());
+    out += ascii(c.name());
     out += c.enabled() ? u" on " : u" off ";
     if (auto* label = dynamic_cast<const toolkit::Label*>(&c)) {
         add_text(out, label->caption());
