@@ -1,14 +1,14 @@
-// Loading any file into a window, and saving what it then holds. Both windows start from the
-// factory settings, as after "Load Default" or a read. One save normalises what a file can
-// hold that a record cannot (a fractional delay, an empty symbol); from then on a saved file
-// must load back to exactly what was saved.
+// Loading any settings file's bytes into a window, and saving what it then holds. The window
+// starts from the factory settings, as after "Load Default" or a read. One save normalises
+// what a file can hold that a record cannot (a fractional delay, an empty symbol); from then
+// on a saved file must load back to exactly what was saved. The bytes go straight to the
+// load: fuzz_file_path covers reading them from the file system.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/main_window.h"
-#include "config/reactions.h"
 #include "files/config_file.h"
 #include "support.h"
 
@@ -16,28 +16,25 @@ namespace {
 
 using namespace ornix;
 
-// Loads the file into a window with the factory settings and saves it back over itself;
-// nothing when the save's checks refuse the window.
-std::optional<std::string> load_and_save(const std::filesystem::path& path) {
-    app::MainWindow w;
-    config::load_defaults(w);
-    if (files::load_from_path(w, path) == files::LoadOutcome::unreadable) {
-        fuzz::fail("a readable file was reported unreadable");
-    }
+fuzz::ReusedWindow g_window;
+
+// Loads the bytes into a window with the factory settings and saves it; nothing when the
+// bytes are no settings file or the save's checks refuse the window.
+std::optional<std::string> load_and_save(std::string_view bytes) {
+    if (!files::has_record_line(bytes)) return std::nullopt;
+    app::MainWindow& w = g_window.fresh();
+    files::load_bytes(w, "input.ini", bytes);
     if (files::save_check(w)) return std::nullopt;
-    auto saved = files::file_bytes(w);
-    fuzz::write_file(path, saved);
-    return saved;
+    return files::file_bytes(w);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto path = fuzz::scratch_folder() / "input.ini";
-    fuzz::write_file(path, fuzz::as_bytes(data, size));
-    if (!load_and_save(path)) return 0;
-    const auto saved = load_and_save(path);
+    const auto first = load_and_save(fuzz::as_bytes(data, size));
+    if (!first) return 0;
+    const auto saved = load_and_save(*first);
     if (!saved) fuzz::fail("a saved file no longer passes the save's checks");
-    if (load_and_save(path) != saved) fuzz::fail("a saved file loads back different");
+    if (load_and_save(*saved) != saved) fuzz::fail("a saved file loads back different");
     return 0;
 }

@@ -1,4 +1,4 @@
-// The INI reader on any file, and the writer's promises on it: a value written reads back
+// The INI reader on any file's text, and the writer's promises on it: a value written reads back
 // (as the reader trims and cuts it), and no other key's value changes.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -37,20 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto value = fuzz::as_line(input.ConsumeRandomLengthString(300));
     const auto other_section = consume_name(input);
     const auto other_key = consume_name(input);
-    const auto path = fuzz::scratch_folder() / "VURComm.ini";
-    fuzz::write_file(path, input.ConsumeRemainingBytesAsString());
+    // The file's text as the reader sees it; the file itself is the atomic replace's business.
+    const auto text = fuzz::as_line(input.ConsumeRemainingBytesAsString());
 
-    if (link::read_ini_value(path, section, key).size() > link::kIniValueLimit) {
+    if (link::ini_value(text, section, key).size() > link::kIniValueLimit) {
         fuzz::fail("a value longer than the reader's limit");
     }
-    const auto other_before = link::read_ini_value(path, other_section, other_key);
-    if (!link::write_ini_value(path, section, key, value)) return 0;
+    const auto other_before = link::ini_value(text, other_section, other_key);
+    auto written = link::ini_with_value(text, section, key, value);
+    if (!written) return 0;
+    // Stored through the code page and read back from it.
+    written = fuzz::as_line(platform::to_codepage(*written));
 
-    if (link::read_ini_value(path, section, key) != as_read(value)) {
+    if (link::ini_value(*written, section, key) != as_read(value)) {
         fuzz::fail("a written value does not read back");
     }
     // The other names may name the same entry, in another spelling: then it holds the value.
-    const auto other_after = link::read_ini_value(path, other_section, other_key);
+    const auto other_after = link::ini_value(*written, other_section, other_key);
     if (other_after != other_before && other_after != as_read(value)) {
         fuzz::fail("writing one key changed another");
     }

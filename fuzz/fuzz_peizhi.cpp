@@ -8,11 +8,19 @@
 #include "support.h"
 #include "toolkit/controls.h"
 
+namespace {
+
+// Both start from the factory settings, as after Load Default.
+ornix::fuzz::ReusedWindow g_stopping;
+ornix::fuzz::ReusedWindow g_skipping;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ornix;
     const auto line = fuzz::as_line(fuzz::as_bytes(data, size));
 
-    app::MainWindow stopping;
+    app::MainWindow& stopping = g_stopping.fresh();
     stopping.line_buffer = line;
     bool stopped = false;
     try {
@@ -23,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stopped = true;
     }
 
-    app::MainWindow skipping;
+    app::MainWindow& skipping = g_skipping.fresh();
     skipping.line_buffer = line;
     const bool clean = config::peizhi(skipping, config::FailurePolicy::skip_and_continue);
 

@@ -1,5 +1,5 @@
-// The receive side: any byte stream from the port into a full window. The first byte's low
-// bit chooses whether the GPRS page is shown (the monitor echo runs then).
+// The receive side: any byte stream from the port into a window with the factory settings. The
+// first byte's low bit chooses whether the GPRS page is shown (the monitor echo runs then).
 #include <cstddef>
 #include <cstdint>
 
@@ -7,10 +7,16 @@
 #include "link/receive.h"
 #include "support.h"
 
+namespace {
+
+ornix::fuzz::ReusedWindow g_window;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ornix;
     if (size == 0) return 0;
-    app::MainWindow w;
+    app::MainWindow& w = g_window.fresh();
     if (data[0] & 1) w.SSTab1.set_current_page(1);
     const auto bytes = fuzz::as_bytes(data + 1, size - 1);
     link::receive_bytes(w, bytes);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/main_window.h"
+#include "config/reactions.h"
 #include "platform/text.h"
 
 namespace ornix::fuzz {
@@ -53,8 +54,13 @@ void write_file(const fs::path& path, std::string_view bytes) {
 
 namespace {
 
+// ASCII text as it is: the snapshot runs for every input, so no conversion on the way.
+std::u16string ascii(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
 std::u16string number(long long value) {
-    return platform::from_utf8(std::to_string(value));
+    return ascii(std::to_string(value));
 }
 
 void add_text(std::u16string& out, std::u16string_view text) {
@@ -64,7 +70,7 @@ void add_text(std::u16string& out, std::u16string_view text) {
 }
 
 void add_control(std::u16string& out, const toolkit::Control& c) {
-    out += platform::from_utf8(c.name());
+    out += ascii(c.name());
     out += c.enabled() ? u" on " : u" off ";
     if (auto* label = dynamic_cast<const toolkit::Label*>(&c)) {
         add_text(out, label->caption());
@@ -103,6 +109,36 @@ std::u16string snapshot(const app::MainWindow& w) {
         out += u' ' + number(flag);
     }
     return out;
+}
+
+ReusedWindow::ReusedWindow() = default;
+ReusedWindow::~ReusedWindow() = default;
+
+void ReusedWindow::build() {
+    window_ = std::make_unique<app::MainWindow>();
+    config::load_defaults(*window_);
+    monitor_ = window_->TxtDisp.text();
+    gprs_monitor_ = window_->Text24.text();
+    status_ = window_->Label19.caption();
+    pristine_ = snapshot(*window_);
+}
+
+app::MainWindow& ReusedWindow::fresh() {
+    if (!window_) {
+        build();
+        return *window_;
+    }
+    app::MainWindow& w = *window_;
+    // What the targets' inputs can change besides the settings Load Default sets.
+    w.SSTab1.set_current_page(0);
+    w.line_buffer.clear();
+    w.ConfigReceived = w.SetupAcknowledged = w.WriteAcknowledged = 0;
+    w.Text24.set_text(gprs_monitor_);
+    config::load_defaults(w);
+    w.TxtDisp.set_text(monitor_);
+    w.show_status(status_);
+    if (snapshot(w) != pristine_) build();
+    return *window_;
 }
 
 void fail(const char* what) {

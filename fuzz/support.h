@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,25 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 // Every control's state (texts, values, captions, enabled states), one line each, and the
 // form-level state: two windows with equal snapshots look and behave the same.
 std::u16string snapshot(const app::MainWindow& w);
+
+// A window reused from one input to the next, for speed: building one costs far more than a
+// run of most targets. fresh() hands it back in the state a new window has after Load
+// Default; when resetting cannot bring that state back exactly, the window is built anew, so
+// every input still starts from the same state and a finding replays alone.
+class ReusedWindow {
+  public:
+    ReusedWindow();
+    ~ReusedWindow();
+    app::MainWindow& fresh();
+
+  private:
+    void build();
+    std::unique_ptr<app::MainWindow> window_;
+    std::u16string pristine_;
+    std::u16string monitor_;
+    std::u16string gprs_monitor_;
+    std::u16string status_;
+};
 
 // Stops the run with a finding: libFuzzer keeps the input that caused it.
 [[noreturn]] void fail(const char* what);

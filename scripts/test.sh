@@ -25,9 +25,10 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer_suppressions.txt:print_suppressions=0"
-# LeakSanitizer cannot run under ptrace (some containers): there, leaks go unchecked.
-if build-asan/bin/ornix_tests --gtest_list_tests 2>&1 >/dev/null |
-     grep -q "LeakSanitizer has encountered a fatal error"; then
+# LeakSanitizer cannot run under ptrace (some containers): there, leaks go unchecked. The probe
+# fails exactly there, so its status is not this script's: only its message counts.
+lsan_probe=$(build-asan/bin/ornix_tests --gtest_list_tests 2>&1 >/dev/null || true)
+if grep -q "LeakSanitizer has encountered a fatal error" <<<"$lsan_probe"; then
   echo "LeakSanitizer does not work here: leak checking is off for this run" >&2
   ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}
 fi
@@ -45,7 +46,10 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
   scratch=$(mktemp -d)
   echo "-- $name"
-  if ! "$target" "$scratch" "fuzz/corpus/$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+  # The whole-file target must reach past the settings file size limit (1 MB).
+  max_len=()
+  [ "$name" = fuzz_file_path ] && max_len=(-max_len=1100000)
+  if ! "$target" "$scratch" "fuzz/corpus/$name" "${max_len[@]}" -max_total_time="$fuzz_seconds" -timeout=10 \
        -print_final_stats=1 -artifact_prefix="$findings/$name-" 2>"$findings/$name.log"; then
     tail -n 60 "$findings/$name.log"
     echo "$name: finding kept in $findings" >&2

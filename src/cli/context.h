@@ -36,7 +36,7 @@ class Context {
     std::unique_ptr<QCoreApplication> qt_;
 };
 
-// A command-line text as a path (the arguments are UTF-8).
+// A command-line text as a path: on POSIX its bytes as they are, on Windows UTF-8.
 std::filesystem::path path_argument(const std::string& text);
 
 }  // namespace ornix::cli

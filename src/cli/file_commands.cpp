@@ -1,5 +1,6 @@
 #include "cli/file_commands.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,6 +18,40 @@ namespace {
 
 // The exit status of diff when a file cannot be read: 1 already means "they differ".
 constexpr int kExitDiffTrouble = 2;
+
+// A value on one output line: control characters escaped, so a value can never end its line
+// early or plant a line of its own. The machine form escapes the backslash too, so that it
+// reads back unambiguously; for people a lone backslash reads better.
+enum class Readers { people, machines };
+
+std::string escaped(std::u16string_view value, Readers readers) {
+    std::u16string out;
+    for (char16_t ch : value) {
+        switch (ch) {
+            case u'\\':
+                out += readers == Readers::machines ? u"\\\\" : u"\\";
+                break;
+            case u'\n':
+                out += u"\\n";
+                break;
+            case u'\r':
+                out += u"\\r";
+                break;
+            case u'\t':
+                out += u"\\t";
+                break;
+            default:
+                if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(ch));
+                    out += platform::from_utf8(hex);
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return platform::to_utf8(out);
+}
 
 // Loads a file into a fresh editor; whatever the load has to say goes to stderr.
 files::LoadOutcome load(app::MainWindow& w, const std::string& file) {
@@ -39,9 +74,10 @@ int show_command(const std::string& file, bool fields) {
     if (outcome == files::LoadOutcome::unreadable) return kExitFailed;
     for (const auto& v : files::setting_values(w)) {
         if (fields) {
-            std::cout << v.control << '=' << platform::to_utf8(v.field) << '\n';
+            std::cout << v.control << '=' << escaped(v.field, Readers::machines) << '\n';
         } else {
-            std::cout << platform::to_utf8(v.caption) << ": " << platform::to_utf8(v.shown) << '\n';
+            std::cout << platform::to_utf8(v.caption) << ": " << escaped(v.shown, Readers::people)
+                      << '\n';
         }
     }
     return outcome == files::LoadOutcome::clean ? kExitDone : kExitFailed;
@@ -61,8 +97,8 @@ int diff_command(const std::string& first, const std::string& second) {
         if (values_a[i].field == values_b[i].field) continue;
         differ = true;
         std::cout << platform::to_utf8(values_a[i].caption) << ": "
-                  << platform::to_utf8(values_a[i].shown) << " -> "
-                  << platform::to_utf8(values_b[i].shown) << '\n';
+                  << escaped(values_a[i].shown, Readers::people) << " -> "
+                  << escaped(values_b[i].shown, Readers::people) << '\n';
     }
     return differ ? kExitFailed : kExitDone;
 }
@@ -90,10 +126,10 @@ void register_file_commands(CLI::App& app, Context& context) {
         "<value>\"; exit 1 when some of it could not be applied");
     show->add_flag("--fields", show_options->fields,
                    "print \"<ControlName>=<value>\": check boxes 0/1/2, option groups the "
-                   "selected index, sliders their number");
-    show->add_option("FILE", show_options->file, "configuration file")
-        ->required()
-        ->check(CLI::ExistingFile);
+                   "selected index, sliders their number; control characters and \\ are "
+                   "escaped (\\n, \\r, \\t, \\\\, \\xHH)");
+    // A missing file is a failed command (exit 1), as everywhere, not a usage error.
+    show->add_option("FILE", show_options->file, "configuration file")->required();
     show->callback([&context, show_options] {
         context.exit_code = show_command(show_options->file, show_options->fields);
     });
@@ -103,12 +139,9 @@ void register_file_commands(CLI::App& app, Context& context) {
         "diff",
         "print the settings that differ, \"<caption>: <value in FILE1> -> <value in FILE2>\"; "
         "exit 0 when equal, 1 when they differ, 2 when a file cannot be read");
-    diff->add_option("FILE1", diff_files->first, "configuration file")
-        ->required()
-        ->check(CLI::ExistingFile);
+    diff->add_option("FILE1", diff_files->first, "configuration file")->required();
     diff->add_option("FILE2", diff_files->second, "configuration file to compare it with")
-        ->required()
-        ->check(CLI::ExistingFile);
+        ->required();
     diff->callback([&context, diff_files] {
         context.exit_code = diff_command(diff_files->first, diff_files->second);
     });

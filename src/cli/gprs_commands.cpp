@@ -124,6 +124,16 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
     return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
 }
 
+// A login value the module cannot take is a usage error, found before the port is opened.
+CLI::Validator login_check(std::optional<std::u16string> (*check)(std::u16string_view)) {
+    return CLI::Validator(
+        [check](const std::string& text) -> std::string {
+            auto refused = check(platform::from_utf8(text));
+            return refused ? platform::to_utf8(*refused) : std::string();
+        },
+        "");
+}
+
 // The page's boxes take at most this many characters; a longer value would be cut silently.
 CLI::Validator at_most(std::size_t limit) {
     return CLI::Validator(
@@ -134,12 +144,6 @@ CLI::Validator at_most(std::size_t limit) {
         "");
 }
 
-const CLI::Validator kDigits(
-    [](const std::string& text) -> std::string {
-        if (text.find_first_not_of("0123456789") == std::string::npos) return {};
-        return "digits only";
-    },
-    "");
 
 }  // namespace
 
@@ -165,11 +169,13 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "change the GPRS module's settings given as options (the others keep what the module "
         "reports), store them in the module and print its settings as gprs read does");
     add_port_option(*write, o->port);
-    write->add_option("--callsign", o->callsign, "login callsign")->check(at_most(9));
-    write->add_option("--ssid", o->ssid, "SSID of the login callsign");
+    write->add_option("--callsign", o->callsign, "login callsign: letters and digits, at most 9")
+        ->check(login_check(gprs::check_login_callsign));
+    write->add_option("--ssid", o->ssid, "SSID of the login callsign: 0 to 15")
+        ->check(login_check(gprs::check_login_ssid));
     write->add_option("--passcode", o->passcode, "APRS-IS passcode")
         ->check(at_most(5))
-        ->check(kDigits);
+        ->check(login_check(gprs::check_passcode));
     write->add_option("--server", o->server, "APRS-IS server host name");
     auto* apn = write->add_option("--apn", o->apn, "access point name (ticks the APN box)");
     write->add_option("--apn-user", o->apn_user, "APN user name")->needs(apn);
@@ -182,7 +188,16 @@ void register_gprs_commands(CLI::App& app, Context& context) {
 
     auto callsign = std::make_shared<std::string>();
     auto* passcode = app.add_subcommand("passcode", "print the APRS-IS passcode of CALLSIGN");
-    passcode->add_option("CALLSIGN", *callsign, "callsign, with or without SSID")->required();
+    passcode->add_option("CALLSIGN", *callsign, "callsign, with or without SSID")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                const auto base = platform::from_utf8(text.substr(0, text.find('-')));
+                if (base.empty()) return "a callsign is needed";
+                auto refused = gprs::check_login_callsign(base);
+                return refused ? platform::to_utf8(*refused) : std::string();
+            },
+            ""));
     passcode->callback([&context, callsign] {
         std::cout << gprs::aprs_passcode(platform::from_utf8(*callsign)) << std::endl;
         context.exit_code = kExitDone;

@@ -1,7 +1,6 @@
 #include "cli/link_commands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -60,8 +59,11 @@ int read_command(Context& context, const PortOptions& options) {
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
 // Load file, then Write Config, each through its button.
 int write_command(Context& context, const PortOptions& options) {
-    if (!std::ifstream(path_argument(options.file))) {
-        std::cerr << "ornixcfg: " << options.file << ": cannot be read\n";
+    // Refused before the port is opened: a file that is not a settings file would only send
+    // the tracker's own values back.
+    std::string bytes;
+    if (auto failure = files::read_settings_file(path_argument(options.file), bytes)) {
+        std::cerr << "ornixcfg: " << platform::to_utf8(*failure) << '\n';
         return kExitFailed;
     }
     Session s(context, "write");

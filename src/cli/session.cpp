@@ -59,7 +59,12 @@ void Context::start_qt() {
 }
 
 std::filesystem::path path_argument(const std::string& text) {
+#ifdef _WIN32
     return std::filesystem::path(platform::from_utf8(text));
+#else
+    // File names are bytes: one that is not UTF-8 must name the same file.
+    return std::filesystem::path(text);
+#endif
 }
 
 // ---- CountingPort, CliHost ----

@@ -295,14 +295,13 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
 
 constexpr std::size_t kLongestReceivedLine = 255;
 
-// The record key named by the line's first two characters, or -1.
+}  // namespace
+
 int line_key(std::u16string_view line) {
     if (line.size() < 2 || !is_digit(line[0]) || !is_digit(line[1])) return -1;
     int key = (line[0] - u'0') * 10 + (line[1] - u'0');
     return key <= 31 && key != 11 ? key : -1;
 }
-
-}  // namespace
 
 bool peizhi(app::MainWindow& w, FailurePolicy policy) {
     // The steps read a copy: a reaction may not change what the record says.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ornix::app {
 class MainWindow;
@@ -17,6 +18,9 @@ class RecordError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The record key named by the line's first two characters (00 to 31, 11 excepted), or -1.
+int line_key(std::u16string_view line);
 
 enum class FailurePolicy {
     stop_at_first,      // the steps before the failing one stay applied; the error propagates

@@ -1,21 +1,13 @@
 #include "files/config_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <random>
-#include <system_error>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "config/apply.h"
 #include "config/records.h"
 #include "config/values.h"
+#include "platform/files.h"
 #include "platform/text.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace ornix::files {
 
@@ -25,62 +17,8 @@ namespace {
 
 const std::u16string kCrLf = u"\r\n";
 
-std::FILE* open_file(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
-// Pushes the file's data to the disk before it replaces anything.
-bool sync_file(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return ::fsync(fileno(file)) == 0;
-#endif
-}
-
-std::u16string reason(int error) {
-    return platform::from_utf8(std::generic_category().message(error));
-}
-
 std::u16string file_name(const fs::path& path) {
     return path_text(path.filename());
-}
-
-// The file a save replaces: through a link, the file it points to, so the link survives.
-fs::path replaced_file(const fs::path& target) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
-    fs::path real = fs::canonical(target, ec);
-    return ec ? target : real;
-}
-
-// A new, empty temporary file in the folder, or nullptr with errno set.
-std::FILE* create_temporary(const fs::path& folder, fs::path& temp) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = folder / (".ornix-save-" + std::to_string(random()) + ".tmp");
-        // "x": never open a file that is already there.
-        if (std::FILE* file = open_file(temp, "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
-}
-
-std::optional<std::u16string> read_file(const fs::path& path, std::string& bytes) {
-    std::FILE* file = open_file(path, "rb");
-    if (!file) return reason(errno);
-    char chunk[8192];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) return reason(error);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -118,34 +56,11 @@ std::string file_bytes(const app::MainWindow& w) {
 }
 
 std::optional<std::u16string> write_file_replacing(const fs::path& target, std::string_view bytes) {
-    const fs::path file = replaced_file(target);
-    fs::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-
-    fs::path temp;
-    std::FILE* out = create_temporary(folder, temp);
-    if (!out) return u"Cannot create " + file_name(target) + u": " + reason(errno);
-
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0 ||
-        !sync_file(out)) {
-        error = errno;
-    }
-    if (std::fclose(out) != 0 && error == 0) error = errno;
-
-    std::error_code ec;
-    if (error == 0) {
-        // The replacement keeps the permissions the old file had.
-        if (auto old = fs::status(file, ec); fs::exists(old)) {
-            fs::permissions(temp, old.permissions(), ec);
-        }
-        fs::rename(temp, file, ec);
-        if (!ec) return std::nullopt;
-    }
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    std::u16string why = error != 0 ? reason(error) : platform::from_utf8(ec.message());
-    return u"Cannot write " + file_name(target) + u": " + why;
+    auto failure = platform::replace_file(target, bytes);
+    if (!failure) return std::nullopt;
+    const char16_t* what =
+        failure->step == platform::ReplaceStep::create ? u"Cannot create " : u"Cannot write ";
+    return what + file_name(target) + u": " + failure->reason;
 }
 
 namespace {
@@ -181,45 +96,65 @@ bool save_to_path(app::MainWindow& w, const fs::path& path) {
     return true;
 }
 
-std::vector<std::u16string> split_lines(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t cr = text.find(u'\r', start);
-        if (cr == std::u16string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, cr - start));
-        start = cr + 1;
-        if (start < text.size() && text[start] == u'\n') ++start;
+bool has_record_line(std::string_view bytes) {
+    bool found = false;
+    for_each_line(bytes, [&found](std::string_view line) {
+        // Digits and "=" read the same in every code page.
+        const std::u16string key(line.begin(),
+                                 line.begin() + std::min<std::size_t>(line.size(), 2));
+        found = found || (line.size() >= 3 && line[2] == '=' && config::line_key(key) >= 0);
+    });
+    return found;
+}
+
+std::optional<std::u16string> read_settings_file(const fs::path& path, std::string& bytes) {
+    if (auto failure = platform::read_regular_file(path, kSettingsFileLimit, bytes)) {
+        return u"Cannot read " + file_name(path) + u": " + *failure;
     }
-    return lines;
+    if (!has_record_line(bytes)) return file_name(path) + u": not an ORNIX settings file";
+    return std::nullopt;
 }
 
 LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
-    w.TxtDisp.set_text(path_text(path) + kCrLf + kCrLf);
-
     std::string bytes;
-    if (auto failure = read_file(path, bytes)) {
-        show_file_failure(w, u"Cannot read " + file_name(path) + u": " + *failure);
+    if (auto failure = read_settings_file(path, bytes)) {
+        w.TxtDisp.set_text(path_text(path) + kCrLf + kCrLf);
+        show_file_failure(w, *failure);
         return LoadOutcome::unreadable;
     }
+    return load_bytes(w, path, bytes);
+}
 
+LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_view bytes) {
+    // The monitor text is built here and shown once: setting it per line would copy and
+    // compare all of it each time, which is quadratic in the file.
+    // Trimmed back to the bound each time it grows a quarter past it: a constant cost per
+    // character, and memory of a fixed size whatever the file.
+    constexpr std::size_t kTrimAt = kMonitorLimit + kMonitorLimit / 4;
+    std::u16string monitor;
+    monitor.reserve(kTrimAt + 1);
+    monitor.append(path_text(path)).append(kCrLf).append(kCrLf);
+    const auto keep_newest = [&monitor](std::size_t limit) {
+        if (monitor.size() > limit) monitor.erase(0, monitor.size() - limit);
+    };
     std::size_t first_failure = 0;
     std::size_t number = 0;
-    for (auto& line : split_lines(platform::from_codepage(bytes))) {
+    for_each_line(bytes, [&](std::string_view line) {
         ++number;
+        w.line_buffer = platform::from_codepage(line);
         // A text box ends at a NUL (record 15 carries one); the monitor shows the line without
         // it, so its line ends stay.
-        std::u16string shown = line;
-        std::erase(shown, u'\0');
-        w.TxtDisp.set_text(w.TxtDisp.text() + shown + kCrLf);
-        w.line_buffer = std::move(line);
+        for (char16_t ch : w.line_buffer) {
+            if (ch != u'\0') monitor += ch;
+        }
+        monitor += kCrLf;
+        if (monitor.size() > kTrimAt) keep_newest(kMonitorLimit);
         if (!config::peizhi(w, config::FailurePolicy::skip_and_continue) && first_failure == 0) {
             first_failure = number;
         }
-    }
+    });
+    keep_newest(kMonitorLimit);
+    w.TxtDisp.set_text(std::move(monitor));
     if (first_failure != 0) {
         show_file_failure(w, u"Some settings of " + file_name(path) +
                                  u" could not be applied, the first in line " +

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ornix::app {
 class MainWindow;
@@ -23,30 +22,59 @@ std::optional<std::u16string> save_check(const app::MainWindow& w);
 std::u16string file_text(const app::MainWindow& w);
 std::string file_bytes(const app::MainWindow& w);
 
-// Writes the bytes to a temporary file beside the target and renames it over the target, so
-// an existing file is either replaced whole or left as it was. The reason on failure.
+// Replaces the target with the bytes atomically (platform/files.h): an existing file is either
+// replaced whole or left as it was. The message on failure ("Cannot write mine.ini: ...").
 std::optional<std::u16string> write_file_replacing(const std::filesystem::path& target,
                                                    std::string_view bytes);
+
+// No settings file comes near this size; a larger file is refused before it is read.
+inline constexpr std::size_t kSettingsFileLimit = 1 << 20;
+
+// The monitor keeps at most this many characters of a load, the newest.
+inline constexpr std::size_t kMonitorLimit = 1 << 16;
+
+// Whether the bytes hold at least one record line ("01=..."): without one, a file is not a
+// settings file and loading it would only leave the editor as it was.
+bool has_record_line(std::string_view bytes);
+
+// Reads a settings file for loading: a regular file of at most kSettingsFileLimit bytes that
+// holds a record line. The message on failure ("Cannot read mine.ini: ...",
+// "mine.ini: not an ORNIX settings file").
+std::optional<std::u16string> read_settings_file(const std::filesystem::path& path,
+                                                 std::string& bytes);
 
 // Save to a chosen path: the checks, then the file. On failure Label19 says why, nothing is
 // written and false is returned. A save that left record 28 out says so on Label19 too.
 bool save_to_path(app::MainWindow& w, const std::filesystem::path& path);
 
-// The lines of a file's text: a CR ends a line and an LF right after it goes with it; an LF
-// alone stays part of the line; a last line without a line end still counts.
-std::vector<std::u16string> split_lines(std::u16string_view text);
+// Calls `each` with every line of the bytes: a CR ends a line and an LF right after it goes
+// with it; an LF alone stays part of the line; a last line without a line end still counts.
+template <typename Each>
+void for_each_line(std::string_view bytes, Each&& each) {
+    while (!bytes.empty()) {
+        const auto cr = bytes.find('\r');
+        each(bytes.substr(0, cr));
+        if (cr == std::string_view::npos) return;
+        bytes.remove_prefix(cr + 1);
+        if (!bytes.empty() && bytes.front() == '\n') bytes.remove_prefix(1);
+    }
+}
 
 enum class LoadOutcome {
     clean,          // every line applied
     steps_skipped,  // some step could not be carried out; the rest of the file was applied
-    unreadable,     // the file could not be opened or read; nothing was applied
+    unreadable,     // not a readable settings file (see read_settings_file); nothing applied
 };
 
 // Load a path into the window: the monitor gets the name and each line; each line goes through
 // the record application, a step that cannot be carried out is skipped and the load goes on.
 // Label19 names the file and the first line that could not be applied, or why the file could
-// not be read; a clean load shows nothing.
+// not be loaded; a clean load shows nothing.
 LoadOutcome load_from_path(app::MainWindow& w, const std::filesystem::path& path);
+
+// The load of the bytes of `path`, already read (read_settings_file).
+LoadOutcome load_bytes(app::MainWindow& w, const std::filesystem::path& path,
+                       std::string_view bytes);
 
 // A path as the window shows it.
 std::u16string path_text(const std::filesystem::path& path);

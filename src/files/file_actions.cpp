@@ -1,6 +1,7 @@
 #include "files/file_actions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,8 @@
 
 #include "app/program.h"
 #include "files/config_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace ornix::files {
 
@@ -42,28 +45,52 @@ std::string timestamp() {
     return text;
 }
 
-// A backup's name: the timestamp, a number when two reads fell in the same millisecond.
-const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-(\d+))?\.ini)");
+// A backup's name: the timestamp, and a number when two reads fell in the same millisecond.
+// Only names of this form are the program's own; anything else in the folder is left alone.
+const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
 
 std::string backup_name(const std::string& stamp, int number) {
-    return stamp + (number > 0 ? "-" + std::to_string(number) : "") + ".ini";
+    std::string name = stamp;
+    if (number > 0) name += '-' + std::to_string(number);
+    name += ".ini";
+    return name;
 }
 
-// Removes the oldest backups beyond the number kept; other files in the folder stay.
-void prune_backups(const fs::path& folder) {
+// Removes the oldest backups beyond the number kept, never `newest` (a clock set back, or
+// backups stamped in the future, must not cost the one just written).
+void prune_backups(const fs::path& folder, const fs::path& newest) {
     std::vector<std::pair<std::pair<std::string, int>, fs::path>> backups;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
+        const std::string name = entry.path().filename().string();
         std::smatch m;
-        if (!entry.is_regular_file(ec) || !std::regex_match(name, m, kBackupName)) continue;
-        int number = m[2].matched ? std::stoi(m[2].str()) : 0;
+        if (!std::regex_match(name, m, kBackupName) || !entry.is_regular_file(ec)) continue;
+        if (entry.path() == newest) continue;
+        const int number = m[2].matched ? std::stoi(m[2].str()) : 0;  // at most 9 digits
         backups.push_back({{m[1].str(), number}, entry.path()});
     }
-    if (backups.size() <= kBackupsKept) return;
+    // The newest counts among the kept.
+    if (backups.size() + 1 <= kBackupsKept) return;
     std::sort(backups.begin(), backups.end());
-    for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
+    for (std::size_t i = 0; i + kBackupsKept < backups.size() + 1; ++i)
         fs::remove(backups[i].second, ec);
+}
+
+// Claims a new backup name in the folder: the file is created exclusively, so reads running
+// at the same time never share one. The path, or the reason it failed.
+std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string& failure) {
+    const std::string stamp = timestamp();
+    for (int number = 0; number < 1000; ++number) {
+        fs::path file = folder / backup_name(stamp, number);
+        const int error = platform::create_new_file(file);
+        if (error == 0) return file;
+        if (error != EEXIST) {
+            failure = platform::error_text(error);
+            return std::nullopt;
+        }
+    }
+    failure = platform::error_text(EEXIST);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -101,18 +128,26 @@ fs::path backups_folder(const app::Program& p) {
 
 std::optional<fs::path> write_backup(app::Program& p) {
     const fs::path folder = backups_folder(p);
+    std::u16string failure;
+    std::optional<fs::path> file;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return std::nullopt;
-
-    const std::string stamp = timestamp();
-    fs::path file;
-    for (int number = 0;; ++number) {
-        file = folder / backup_name(stamp, number);
-        if (!fs::exists(file, ec)) break;
+    if (ec) {
+        failure = platform::from_utf8(ec.message());
+    } else if ((file = claim_backup_name(folder, failure))) {
+        if (auto written = write_file_replacing(*file, file_bytes(p.window))) {
+            fs::remove(*file, ec);
+            file.reset();
+            failure = *written;
+        }
     }
-    if (write_file_replacing(file, file_bytes(p.window))) return std::nullopt;
-    prune_backups(folder);
+    if (!file) {
+        // The read itself succeeded: a warning below its message, not a failure.
+        p.window.append_status(u"\r\nNo backup of this read in " + path_text(folder) + u": " +
+                               failure);
+        return std::nullopt;
+    }
+    prune_backups(folder, *file);
     return file;
 }
 

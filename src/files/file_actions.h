@@ -26,8 +26,8 @@ std::filesystem::path backups_folder(const app::Program& p);
 
 // Call after every successful Read Config: saves what was read, in the file form, as a new
 // timestamped file in the backups folder, and removes the oldest beyond kBackupsKept. It makes
-// none of a save's checks (it records what the tracker holds) and leaves Label19 alone.
-// The file written, or nullopt when it could not be written.
+// none of a save's checks (it records what the tracker holds). The file written; when it
+// could not be written, nullopt, and Label19 gets a warning below what it shows.
 std::optional<std::filesystem::path> write_backup(app::Program& p);
 
 }  // namespace ornix::files

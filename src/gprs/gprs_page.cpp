@@ -11,6 +11,7 @@
 #include "app/exchange.h"
 #include "app/program.h"
 #include "config/records.h"
+#include "gprs/passcode.h"
 #include "link/serial_control.h"
 #include "platform/text.h"
 
@@ -225,6 +226,13 @@ void save_and_write_clicked(app::Program& p) {
         p, nullptr,
         [&w](app::Exchange& ex) {
             if (auto unfilled = unfilled_fields(w)) return app::Outcome::failed(*unfilled);
+            // The module takes an impossible login without a word and then cannot log in.
+            if (auto refused = check_login(w.Text27.text(), w.Combo17.text(), w.Text25.text())) {
+                return app::Outcome::failed(*refused);
+            }
+            if (auto warning = passcode_mismatch(w.Text27.text(), w.Text25.text())) {
+                w.show_status(*warning);
+            }
             port_ready(ex);
             run_steps(ex, kSave);
             // From here on the page shows only what the module reports.

@@ -1,12 +1,10 @@
 #include "link/ini_file.h"
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace ornix::link {
@@ -141,11 +139,11 @@ class IniLines {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     }
 
-    std::string bytes() const {
-        std::string out;
+    std::u16string text() const {
+        std::u16string out;
         for (const auto& line : lines_) {
-            out += platform::to_codepage(line);
-            out += "\r\n";
+            out += line;
+            out += u"\r\n";
         }
         return out;
     }
@@ -154,6 +152,9 @@ class IniLines {
     std::vector<std::u16string> lines_;
 };
 
+// Far beyond any port settings file; a larger one is not ours and is left alone.
+constexpr std::size_t kIniSizeLimit = 1 << 20;
+
 // The file's text; nothing when it exists but cannot be read. A missing file reads as empty.
 std::optional<std::u16string> read_text(const fs::path& file) {
     std::error_code ec;
@@ -161,44 +162,9 @@ std::optional<std::u16string> read_text(const fs::path& file) {
         if (ec) return std::nullopt;
         return std::u16string();
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    // Through read(), which turns a read error (a folder, say) into badbit.
     std::string bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return std::nullopt;
+    if (platform::read_regular_file(file, kIniSizeLimit, bytes)) return std::nullopt;
     return platform::from_codepage(bytes);
-}
-
-bool replace_file(const fs::path& file, const std::string& bytes) {
-    // A temporary file of our own beside the target, then one rename over it.
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    fs::path temp;
-    std::error_code ec;
-    for (unsigned attempt = 0;; ++attempt) {
-        if (attempt == 8) return false;
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(stamp) + attempt);
-        temp = file;
-        temp += suffix;
-        if (!fs::exists(temp, ec) && !ec) break;
-    }
-    bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        ok = static_cast<bool>(out);
-    }
-    if (ok) fs::rename(temp, file, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 bool has_line_break(std::u16string_view text) {
@@ -215,11 +181,9 @@ bool storable(std::u16string_view section, std::u16string_view key, std::u16stri
 
 }  // namespace
 
-std::u16string read_ini_value(const fs::path& file, std::u16string_view section,
-                              std::u16string_view key) {
-    const auto text = read_text(file);
-    if (!text) return {};
-    const IniLines lines(*text);
+std::u16string ini_value(std::u16string_view text, std::u16string_view section,
+                         std::u16string_view key) {
+    const IniLines lines(text);
     const auto range = lines.find_section(as_stored(section));
     if (!range) return {};
     const auto at = lines.find_key(*range, as_stored(key));
@@ -227,16 +191,28 @@ std::u16string read_ini_value(const fs::path& file, std::u16string_view section,
     return std::u16string(key_line(lines.line(*at))->value.substr(0, kIniValueLimit));
 }
 
-bool write_ini_value(const fs::path& file, std::u16string_view section, std::u16string_view key,
-                     std::u16string_view value) {
+std::optional<std::u16string> ini_with_value(std::u16string_view text, std::u16string_view section,
+                                             std::u16string_view key, std::u16string_view value) {
     const auto stored_section = as_stored(section);
     const auto stored_key = as_stored(key);
-    if (!storable(stored_section, stored_key, value)) return false;
+    if (!storable(stored_section, stored_key, value)) return std::nullopt;
+    IniLines lines(text);
+    lines.set(stored_section, stored_key, value);
+    return lines.text();
+}
+
+std::u16string read_ini_value(const fs::path& file, std::u16string_view section,
+                              std::u16string_view key) {
+    const auto text = read_text(file);
+    return text ? ini_value(*text, section, key) : std::u16string();
+}
+
+bool write_ini_value(const fs::path& file, std::u16string_view section, std::u16string_view key,
+                     std::u16string_view value) {
     const auto text = read_text(file);
     if (!text) return false;
-    IniLines lines(*text);
-    lines.set(stored_section, stored_key, value);
-    return replace_file(file, lines.bytes());
+    const auto changed = ini_with_value(*text, section, key, value);
+    return changed && !platform::replace_file(file, platform::to_codepage(*changed));
 }
 
 }  // namespace ornix::link

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,12 @@ std::u16string read_ini_value(const std::filesystem::path& file, std::u16string_
 // name with "]").
 bool write_ini_value(const std::filesystem::path& file, std::u16string_view section,
                      std::u16string_view key, std::u16string_view value);
+
+// The same on the file's text, without the file: what read_ini_value finds in it, and the
+// text write_ini_value would store (nothing when it would refuse the entry).
+std::u16string ini_value(std::u16string_view text, std::u16string_view section,
+                         std::u16string_view key);
+std::optional<std::u16string> ini_with_value(std::u16string_view text, std::u16string_view section,
+                                             std::u16string_view key, std::u16string_view value);
 
 }  // namespace ornix::link

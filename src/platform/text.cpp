@@ -75,36 +75,34 @@ std::u16string from_utf8(std::string_view text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
+        const auto b = static_cast<unsigned char>(text[i]);
+        // The sequence length by its first byte, and the least code point it may carry: a
+        // longer form than needed (overlong) is an old trick to slip past checks.
         std::size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-            cp = b & 0x1F;
+        char32_t cp = b;
+        char32_t least = 0;
+        if ((b & 0xE0) == 0xC0) {
+            len = 2, cp = b & 0x1F, least = 0x80;
         } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-            cp = b & 0x0F;
+            len = 3, cp = b & 0x0F, least = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
-            cp = b & 0x07;
+            len = 4, cp = b & 0x07, least = 0x10000;
+        } else if (b >= 0x80) {
+            len = 0;  // a continuation byte or an invalid one where a character should start
         }
-        if (len > 1) {
-            if (i + len > text.size()) {
-                cp = 0xFFFD;
-                len = text.size() - i;
-            } else {
-                for (std::size_t k = 1; k < len; ++k) {
-                    auto c = static_cast<unsigned char>(text[i + k]);
-                    if ((c & 0xC0) != 0x80) {
-                        cp = 0xFFFD;
-                        len = k;
-                        break;
-                    }
-                    cp = (cp << 6) | (c & 0x3F);
-                }
-            }
+        std::size_t k = 1;
+        for (; len > 1 && k < len && i + k < text.size(); ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) break;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        const bool valid = len == 1 || (len > 1 && k == len && cp >= least && cp <= 0x10FFFF &&
+                                        !(cp >= 0xD800 && cp <= 0xDFFF));
+        if (!valid) {
+            // One replacement for the bad byte; what follows is read afresh.
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;

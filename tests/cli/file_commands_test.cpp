@@ -1,6 +1,8 @@
 // ornixcfg defaults, show and diff, and the backup a read leaves, run as the built program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -101,19 +103,120 @@ TEST(OrnixcfgFiles, DiffNamesTheSettingsThatDiffer) {
     }
 }
 
+TEST(OrnixcfgFiles, WhatIsNotASettingsFileIsRefusedBeforeAPortIsOpened) {
+    TempFolder folder;
+    const std::pair<const char*, std::string> inputs[] = {
+        {"empty", ""},
+        {"garbage", "root:x:0:0:root:/root:/bin/bash\n"},
+        {"nul", std::string(32, '\0')},
+        {"lf", std::string(32, '\n')},
+    };
+    for (const auto& [name, bytes] : inputs) {
+        const auto file = folder.path() / (std::string(name) + ".ini");
+        write_bytes(file, bytes);
+        const std::string message = std::string(name) + ".ini: not an ORNIX settings file\n";
+
+        Outcome shown = run(ornixcfg(folder, {"show", file.string()}));
+        // No port is opened: a missing device would otherwise be the complaint.
+        Outcome written =
+            run(ornixcfg(folder, {"write", "--port", "/dev/ornix-no-such-port", file.string()}));
+
+        EXPECT_EQ(shown.status, 1) << name;
+        EXPECT_EQ(shown.out, "") << name;
+        EXPECT_EQ(shown.err, message) << name;
+        EXPECT_EQ(written.status, 1) << name;
+        EXPECT_EQ(written.err, "ornixcfg: " + message) << name;
+    }
+}
+
+TEST(OrnixcfgFiles, AMissingFileFailsTheSameForEveryCommand) {
+    TempFolder folder;
+    const std::string missing = (folder.path() / "nosuch.ini").string();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"show", missing}, {"write", "--port", "/dev/ornix-no-such-port", missing}}) {
+        Outcome r = run(ornixcfg(folder, args));
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("Cannot read nosuch.ini: No such file or directory"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(OrnixcfgFiles, SpecialFilesAreNeitherReadNorReplaced) {
+    TempFolder folder;
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path dir = folder.path() / "dir";
+    fs::create_directory(dir);
+
+    for (const fs::path& special : {fifo, dir}) {
+        // Nobody writes the FIFO: a blocking open would hang the test until its timeout.
+        Outcome shown = run(ornixcfg(folder, {"show", special.string()}));
+        Outcome written = run(ornixcfg(folder, {"defaults", "-o", special.string()}));
+
+        EXPECT_EQ(shown.status, 1) << special;
+        EXPECT_NE(shown.err.find(": not a regular file"), std::string::npos) << shown.err;
+        EXPECT_EQ(written.status, 1) << special;
+        EXPECT_NE(written.err.find(": not a regular file"), std::string::npos) << written.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(dir));
+
+    Outcome to_stdout = run(ornixcfg(folder, {"defaults", "-o", "-"}));
+    EXPECT_EQ(to_stdout.status, 0);
+    EXPECT_EQ(to_stdout.out, file_bytes(kDefaultsFile));
+}
+
+TEST(OrnixcfgFiles, FileNamesPassThroughAsBytes) {
+    TempFolder folder;
+    const std::string name = (folder.path() / "caf\xE9.ini").string();  // Latin-1, not UTF-8
+
+    Outcome saved = run(ornixcfg(folder, {"defaults", "-o", name}));
+    Outcome shown = run(ornixcfg(folder, {"show", name}));
+
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(file_bytes(name), file_bytes(kDefaultsFile));
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"caf\xE9.ini"});
+}
+
+TEST(OrnixcfgFiles, ShowEscapesControlCharactersInValues) {
+    TempFolder folder;
+    const auto file = folder.path() / "planted.ini";
+    // Record 09 keeps a lone LF: printed as it is, it would plant a line of its own.
+    write_bytes(file, "09=x\nText1=EVIL\tok\\\r\n");
+
+    Outcome fields = run(ornixcfg(folder, {"show", "--fields", file.string()}));
+    Outcome human = run(ornixcfg(folder, {"show", file.string()}));
+
+    EXPECT_NE(fields.out.find("\nText6=x\\nText1=EVIL\\tok\\\\\n"), std::string::npos)
+        << fields.out;
+    EXPECT_EQ(fields.out.find("\nText1=EVIL"), std::string::npos) << fields.out;
+    EXPECT_NE(human.out.find(": x\\nText1=EVIL\\tok\\\n"), std::string::npos) << human.out;
+}
+
 TEST(OrnixcfgFiles, AReadLeavesABackupOfWhatItRead) {
     Simulator tracker;
     ASSERT_TRUE(tracker.device().starts_with("/dev/")) << tracker.device();
     TempFolder folder;
     const auto file = folder.path() / "read.ini";
+    // Someone else's file in the folder, with a name close to the backups' own.
+    const auto foreign = folder.path() / "backups" / "20240101T000000.000Z-99999999999.ini";
+    fs::create_directories(foreign.parent_path());
+    write_bytes(foreign, "not ours");
 
     Outcome read = run(ornixcfg(folder, {"read", "--port", tracker.device(), "-o", file.string()}));
 
     ASSERT_EQ(read.status, 0) << read.err;
     std::vector<fs::path> backups;
     for (const auto& entry : fs::directory_iterator(folder.path() / "backups")) {
-        backups.push_back(entry.path());
+        if (entry.path() != foreign) backups.push_back(entry.path());
     }
+    EXPECT_EQ(file_bytes(foreign), "not ours");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(file_bytes(backups[0]), file_bytes(file));
 }

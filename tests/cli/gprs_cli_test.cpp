@@ -38,6 +38,10 @@ TEST(OrnixcfgGprs, WriteThenReadGivesBackWhatWasWritten) {
                           "--apn-user", "guest", "--apn-password-stdin"})));
     ASSERT_EQ(write.status, 0) << write.err;
     EXPECT_EQ(write.out, written);
+    // Written all the same, with a word.
+    EXPECT_NE(write.err.find("The passcode 12345 is not the one of DL1ABC: that is 17580\n"),
+              std::string::npos)
+        << write.err;
 
     Outcome read = run(ornixcfg(folder, {"gprs", "read", "--port", port}));
     ASSERT_EQ(read.status, 0) << read.err;
@@ -75,6 +79,7 @@ TEST(OrnixcfgGprs, Passcode) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "13023\n") << callsign;
     }
+    EXPECT_EQ(run(ornixcfg(folder, {"passcode", "dz1abc"})).out, "17594\n");
 }
 
 TEST(OrnixcfgGprs, UsageErrorsExitWithTwo) {
@@ -87,6 +92,13 @@ TEST(OrnixcfgGprs, UsageErrorsExitWithTwo) {
         {"gprs", "write", "--port", "COM1", "--passcode", "12a45"},
         {"gprs", "write", "--port", "COM1", "--passcode", "123456"},
         {"gprs", "write", "--port", "COM1", "--callsign", "ABCDEFGHIJ"},
+        {"gprs", "write", "--port", "COM1", "--callsign", "N0 CALL"},
+        {"gprs", "write", "--port", "COM1", "--callsign", "N0CALL/P"},
+        {"gprs", "write", "--port", "COM1", "--ssid", "99"},
+        {"gprs", "write", "--port", "COM1", "--ssid", "x"},
+        {"passcode", ""},
+        {"passcode", "-9"},
+        {"passcode", "N0 CALL"},
         {"gprs", "write", "--port", "COM1", "--apn", "x", "--apn-password", "secret"},
         {"passcode"},
     };

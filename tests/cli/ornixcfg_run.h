@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,6 +87,14 @@ class Simulator {
         kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);
+        // A sanitizer report (or any fault) in the simulator fails the test that used it.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::string err;
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = read(err_, buffer, sizeof buffer)) > 0) err.append(buffer, n);
+            ADD_FAILURE() << "ornixcfg simulate ended with wait status " << status << ":\n" << err;
+        }
         close(out_);
         close(err_);
     }

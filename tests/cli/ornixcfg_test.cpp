@@ -89,7 +89,10 @@ TEST(Ornixcfg, PortThatCannotBeOpenedFailsWithItsReason) {
         write_bytes(device, "");
         chmod(device.c_str(), 0);
     }
-    auto args = ornixcfg(folder, {"write", "--port", device, "/dev/null"});
+    const auto settings = folder.path() / "s.ini";
+    write_bytes(settings, "01=AB1   9\r\n");
+    chmod(settings.c_str(), 0644);
+    auto args = ornixcfg(folder, {"write", "--port", device, settings.string()});
     command.insert(command.end(), args.begin(), args.end());
     Outcome denied = run(command);
     EXPECT_EQ(denied.status, 1);

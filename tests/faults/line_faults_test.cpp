@@ -119,7 +119,7 @@ const Dialogue kDialogues[] = {
      .prepare =
          [](Line& l) {
              select_gprs_page(l);
-             l.w.Text27.set_text(u"NOCALL");
+             l.w.Text27.set_text(u"N0CALL");
              l.w.Combo17.set_text(u"9");
              l.w.Text25.set_text(u"13023");
          },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #ifndef _WIN32
@@ -14,6 +15,7 @@
 #include "config/values.h"
 #include "files/settings_compare.h"
 #include "link/temp_folder.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace ornix::files {
@@ -34,10 +36,16 @@ std::string utf8(const std::u16string& text) {
     return platform::to_utf8(text);
 }
 
+std::vector<std::string> split_lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    for_each_line(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 // The file's line for one record, or "<none>".
 std::string file_line(const MainWindow& w, const char* key) {
-    for (const auto& line : split_lines(file_text(w))) {
-        if (line.starts_with(platform::from_utf8(key))) return utf8(line);
+    for (const auto& line : split_lines(platform::to_codepage(file_text(w)))) {
+        if (line.starts_with(key)) return utf8(platform::from_codepage(line));
     }
     return "<none>";
 }
@@ -234,6 +242,25 @@ TEST(ConfigFileSave, AReadOnlyFolderLeavesTheExistingFile) {
 }
 #endif
 
+TEST(ConfigFileSave, AWriteThatFailsLeavesTheExistingFileAndSaysWhy) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "mine.ini";
+    write_bytes(file, "old");
+    platform::set_replace_fault_hook([](platform::ReplaceStep step, const fs::path&) {
+        return step == platform::ReplaceStep::write ? ENOSPC : 0;
+    });
+    MainWindow w;
+    config::load_defaults(w);
+
+    const bool saved = save_to_path(w, file);
+    platform::set_replace_fault_hook({});
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(file_bytes(file), "old");
+    EXPECT_EQ(utf8(w.Label19.caption()), "Cannot write mine.ini: No space left on device");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
 TEST(ConfigFileSave, RecordWithoutMicEMessageIsLeftOutAndNamed) {
     TempFolder folder;
     MainWindow w;  // a fresh window has no MIC-E message yet
@@ -249,20 +276,20 @@ TEST(ConfigFileSave, RecordWithoutMicEMessageIsLeftOutAndNamed) {
 
 TEST(ConfigFileLoad, SplitsLinesAtCarriageReturns) {
     struct Case {
-        std::u16string text;
-        std::vector<std::u16string> lines;
+        std::string text;
+        std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {u"a\r\nb\r\n", {u"a", u"b"}},
-        {u"a\rb\r", {u"a", u"b"}},
-        {u"a\r\nb", {u"a", u"b"}},
-        {u"a\nb\r\nc", {u"a\nb", u"c"}},
-        {u"a\r\r\nb", {u"a", u"", u"b"}},
-        {u"a\r\n\r\n", {u"a", u""}},
-        {u"\n", {u"\n"}},
-        {u"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\r\nc", {"a\nb", "c"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {"\n"}},
+        {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(split_lines(c.text), c.lines) << utf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(split_lines(c.text), c.lines) << c.text;
 }
 
 TEST(ConfigFileLoad, EchoesEveryLineToTheMonitor) {
@@ -416,7 +443,8 @@ TEST(ConfigFileLoad, ACleanLoadOrSaveClearsAStaleFailureText) {
 TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
     TempFolder folder;
     const fs::path file = folder.path() / "frame.ini";
-    write_bytes(file, "[PELTA]\r\n\r\n<end>\r\n\r\nnot a record\r\n1=x\r\n");
+    // One record of what the window holds already: without any, it is no settings file.
+    write_bytes(file, "[PELTA]\r\n\r\n01=NOCALL9\r\n<end>\r\n\r\nnot a record\r\n1=x\r\n");
     MainWindow w;
     config::load_defaults(w);
     w.Command2.set_enabled(false);
@@ -443,6 +471,62 @@ TEST(ConfigFileLoad, LineEndsOfEveryKind) {
     EXPECT_EQ(utf8(w.Text3.text()), "439.1250");
     EXPECT_EQ(utf8(w.Text6.text()), "a\nb");
     EXPECT_EQ(utf8(w.Text7.text()), "last");
+}
+
+TEST(ConfigFileLoad, WhatIsNotASettingsFileIsRefusedBeforeAnythingIsApplied) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"garbage", "root:x:0:0:root:/root:/bin/bash\n01 is not a record\r\n"},
+        {"NUL only", std::string(64, '\0')},
+        {"LF only", std::string(64, '\n')},
+        {"key 11 and 32", "11=x\r\n32=x\r\n"},
+        {"too large", "01=AB1\r\n" + std::string(kSettingsFileLimit, ' ')},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const fs::path file = folder.path() / "x.ini";
+        write_bytes(file, c.bytes);
+        MainWindow w;
+        config::load_defaults(w);
+        const auto before = settings_of(w);
+
+        EXPECT_EQ(load_from_path(w, file), LoadOutcome::unreadable) << c.name;
+
+        EXPECT_EQ(differences(settings_of(w), before), std::vector<std::string>{}) << c.name;
+        const std::string expected = c.bytes.size() > kSettingsFileLimit
+                                         ? "Cannot read x.ini: larger than 1048576 bytes"
+                                         : "x.ini: not an ORNIX settings file";
+        EXPECT_EQ(utf8(w.Label19.caption()), expected) << c.name;
+    }
+}
+
+TEST(ConfigFileLoad, RecordsWithoutASectionLineStillLoad) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "bare.ini";
+    write_bytes(file, "16=439.1250");
+    MainWindow w;
+
+    EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
+    EXPECT_EQ(utf8(w.Text3.text()), "439.1250");
+}
+
+TEST(ConfigFileLoad, TheMonitorKeepsItsBoundWithTheNewestLines) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "long.ini";
+    std::string bytes;
+    for (int n = 0; n < 10000; ++n) bytes += "16=" + std::to_string(43910000 + n) + "\r\n";
+    write_bytes(file, bytes);
+    MainWindow w;
+
+    EXPECT_NE(load_from_path(w, file), LoadOutcome::unreadable);
+
+    EXPECT_EQ(w.TxtDisp.text().size(), kMonitorLimit);
+    EXPECT_TRUE(w.TxtDisp.text().ends_with(u"16=43919999\r\n"));
+    EXPECT_EQ(w.TxtDisp.caret(), kMonitorLimit);
 }
 
 TEST(ConfigFileLoad, AMissingFileIsReported) {

@@ -10,6 +10,7 @@
 #include "config/reactions.h"
 #include "files/config_file.h"
 #include "files/settings_compare.h"
+#include "platform/text.h"
 #include "programming/scenario.h"
 
 namespace ornix::test {
@@ -122,6 +123,61 @@ TEST_F(Backups, OnlyTheNewestAreKept) {
     EXPECT_TRUE(fs::exists(backups / "20000101T000000.000Z-1.ini"));
     EXPECT_TRUE(fs::exists(backups / "keep me.ini"));
     EXPECT_TRUE(fs::exists(*newest));
+}
+
+TEST_F(Backups, NamesNotTheProgramsOwnAreLeftAlone) {
+    const fs::path backups = folder.path() / "backups";
+    fs::create_directories(backups);
+    // Numbers too large for an int, a leading zero, stray words: none of them is ours.
+    const char* foreign[] = {"20240101T000000.000Z-99999999999.ini", "20240101T000000.000Z-01.ini",
+                             "20240101T000000.000Z.ini.bak", "x20240101T000000.000Z.ini"};
+    for (const char* name : foreign) write_bytes(backups / name, "mine");
+    config::load_defaults(program.window);
+
+    auto newest = files::write_backup(program);
+
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(files_in(backups).size(), std::size(foreign) + 1);
+}
+
+TEST_F(Backups, TheNewestIsKeptEvenBehindBackupsFromTheFuture) {
+    const fs::path backups = folder.path() / "backups";
+    fs::create_directories(backups);
+    for (std::size_t n = 0; n < files::kBackupsKept; ++n) {
+        write_bytes(backups / ("29990101T000000.000Z-" + std::to_string(n + 1) + ".ini"), "future");
+    }
+    config::load_defaults(program.window);
+
+    auto newest = files::write_backup(program);
+
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(fs::exists(*newest));
+    EXPECT_EQ(files_in(backups).size(), files::kBackupsKept);
+    EXPECT_FALSE(fs::exists(backups / "29990101T000000.000Z-1.ini"));
+}
+
+TEST_F(Backups, ReadsInTheSameMillisecondGetNamesOfTheirOwn) {
+    config::load_defaults(program.window);
+    std::vector<fs::path> made;
+    for (int n = 0; n < 20; ++n) {
+        auto backup = files::write_backup(program);
+        ASSERT_TRUE(backup);
+        made.push_back(*backup);
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(std::unique(made.begin(), made.end()), made.end());
+    EXPECT_EQ(files_in(folder.path() / "backups").size(), made.size());
+}
+
+TEST_F(Backups, ABackupThatCannotBeWrittenIsAWarningAfterTheRead) {
+    write_bytes(folder.path() / "backups", "a file where the folder should be");
+    connect();
+    program.window.Command1.click();
+
+    EXPECT_TRUE(program.window.Command2.enabled());
+    const std::u16string status = program.window.Label19.caption();
+    EXPECT_TRUE(status.starts_with(u"Read successfully\r\nNo backup of this read in "))
+        << platform::to_utf8(status);
 }
 
 TEST_F(Backups, ATrackerReadLeavesABackupThatLoadsBackTheSameSettings) {

@@ -1,0 +1,45 @@
+// The dialogues driven by whatever the device answers: Read Config, Write Config, the GPRS
+// page's read and "Save and Write", on the virtual host. Every write the program makes is
+// answered by the next piece of the input, after a delay the input chooses. Besides crashes
+// and hangs (the virtual clock makes every wait instant): a read ends with the port closed,
+// and says "Read successfully" only when a configuration arrived.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/program.h"
+#include "support.h"
+#include "support/virtual_host.h"
+
+namespace {
+
+using namespace ornix;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    test::VirtualHost host;
+    host.serial().connect([&input](test::VirtualSerialPort& port, const test::PortEvent& write) {
+        if (input.remaining_bytes() == 0) return;
+        const auto delay = input.ConsumeIntegralInRange<std::uint32_t>(0, 3000);
+        port.arrive(write.at_ms + delay, input.ConsumeRandomLengthString(200));
+    });
+    app::Program program(host, fuzz::scratch_folder());
+    app::MainWindow& w = program.window;
+    w.CmbCommPort.set_text(u"COM1");
+
+    w.Command1.click();  // Read Config
+    if (host.serial().is_open()) fuzz::fail("a read left the port open");
+    const bool read = w.Label19.caption().starts_with(u"Read successfully");
+    if (read && w.ConfigReceived != 1) fuzz::fail("a read succeeded without a configuration");
+    if (w.Command2.enabled()) w.Command2.click();  // Write Config
+
+    w.SSTab1.set_current_page(1);                  // the GPRS page reads the module
+    if (w.Command7.enabled()) w.Command7.click();  // Save and Write
+    w.SSTab1.set_current_page(0);
+    host.run_pending();
+    return 0;
+}
