@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "app/program.h"
@@ -39,85 +41,69 @@ class QuitAfterFirstPaint : public QObject {
     }
 };
 
+// The command line's options, and the parser that knows them.
+struct Options {
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Configuration tool for the ORNIX APRS tracker.\n"
+                           "ORNIX_TRACE=FILE records every chunk that goes over the serial line "
+                           "in FILE (the APN password masked); the monitor pane's \"Save "
+                           "trace\u2026\" saves the latest of it at any time."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({simulate, settings_dir, quit_after_show});
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Start a virtual tracker on a pseudo-terminal and preselect its port. "
+                       "Port settings go to a temporary folder unless --settings-dir is given.")};
+    const QCommandLineOption settings_dir{QStringLiteral("settings-dir"),
+                                          QStringLiteral("Folder of the port settings file."),
+                                          QStringLiteral("DIR")};
+    const QCommandLineOption quit_after_show{
+        QStringLiteral("quit-after-show"),
+        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
+                       "start-up).")};
+};
+
+void name_application() {
+    QCoreApplication::setApplicationName(QStringLiteral("ornix-config"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral(ORNIX_VERSION " (Qt %1)").arg(qVersion()));
+}
+
+// --help and --version print and end without a window, so they work without a display.
+bool only_asks_for_information(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "-?" || argument == "--help" ||
+            argument == "--help-all" || argument == "-v" || argument == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The memory behind "Save trace…": the newest few megabytes of the line.
+constexpr std::size_t kTraceMemoryBytes = 4 << 20;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (only_asks_for_information(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        name_application();
+        Options options;
+        options.parser.process(app);  // prints and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ornix-config"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Configuration tool for the ORNIX APRS tracker."));
-    parser.addHelpOption();
-    const QCommandLineOption simulate(
-        QStringLiteral("simulate"),
-        QStringLiteral("Start a virtual tracker on a pseudo-terminal and preselect its port. "
-                       "Port settings go to a temporary folder unless --settings-dir is given."));
-    const QCommandLineOption settings_dir(QStringLiteral("settings-dir"),
-                                          QStringLiteral("Folder of the port settings file."),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption quit_after_show(
-        QStringLiteral("quit-after-show"),
-        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
-                       "start-up)."));
-    parser.addOptions({simulate, settings_dir, quit_after_show});
+    name_application();
+    Options options;
+    QCommandLineParser& parser = options.parser;
+    const QCommandLineOption& simulate = options.simulate;
+    const QCommandLineOption& settings_dir = options.settings_dir;
+    const QCommandLineOption& quit_after_show = options.quit_after_show;
     parser.process(app);
-
-    // A demonstration keeps its pseudo-terminal out of the remembered port.
-    std::optional<QTemporaryDir> demo_settings;
-    std::optional<std::filesystem::path> folder_override;
-    if (parser.isSet(settings_dir)) {
-        folder_override = std::filesystem::path(parser.value(settings_dir).toStdU16String());
-    } else if (parser.isSet(simulate)) {
-        demo_settings.emplace();
-        folder_override = std::filesystem::path(demo_settings->path().toStdU16String());
-    }
-
-#ifndef _WIN32
-    std::unique_ptr<ornix::sim::PtyTracker> tracker;
-    if (parser.isSet(simulate)) {
-        try {
-            tracker = std::make_unique<ornix::sim::PtyTracker>();
-        } catch (const std::system_error& error) {
-            std::cerr << "ornix-config: cannot start the virtual tracker: " << error.what() << '\n';
-            return 1;
-        }
-    }
-#else
-    if (parser.isSet(simulate)) {
-        std::cerr << "ornix-config: --simulate needs pseudo-terminals, which Windows lacks\n";
-        return 2;
-    }
-#endif
-
-    ornix::gui::GuiHost host;
-    ornix::app::Program program(host, ornix::link::settings_folder(folder_override));
-    ornix::gui::WindowView view(program.window);
-    host.set_dialog_parent(&view);
-    host.before_exit = [&] {
-#ifndef _WIN32
-        if (tracker) tracker->stop();
-#endif
-        demo_settings.reset();
-    };
-    view.on_close = [&] {
-        program.close_window();
-        // Closed while a dialogue waits in a nested event loop: the program ends with its
-        // window, and the dialogue is not waited for.
-        if (QThread::currentThread()->loopLevel() > 1) host.terminate();
-    };
-
-    program.open_window();
-#ifndef _WIN32
-    if (tracker) {
-        // In the port box and in the settings, which Exit and the GPRS page open from.
-        const std::u16string port = ornix::platform::from_utf8(tracker->device());
-        program.window.CmbCommPort.set_text(port);
-        ornix::link::WriteINI(ornix::link::kPortSettingsSection, ornix::link::kKeyPortNo, port,
-                              program.settings_file());
-    }
-#endif
-    if (parser.isSet(quit_after_show)) view.installEventFilter(new QuitAfterFirstPaint(&view));
-    view.show();
-    return QApplication::exec();
-}
