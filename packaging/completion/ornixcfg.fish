@@ -4,7 +4,7 @@ function __ornixcfg_commands
     ornixcfg $argv --help 2>/dev/null | awk '/^Subcommands:$/ { inside = 1; next } /^$/ { inside = 0 } inside && /^  [^ ]/ { print $1 }'
 end
 
-complete -c ornixcfg -n __fish_use_subcommand -a '(__ornixcfg_commands)'
+complete -c ornixcfg -n __fish_use_subcommand -f -a '(__ornixcfg_commands)'
 complete -c ornixcfg -n '__fish_seen_subcommand_from gprs; and not __fish_seen_subcommand_from read write' -f -a '(__ornixcfg_commands gprs)'
 complete -c ornixcfg -n __fish_use_subcommand -l settings-dir -r -a '(__fish_complete_directories)'
 complete -c ornixcfg -n __fish_use_subcommand -l trace -r -F

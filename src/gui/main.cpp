@@ -107,3 +107,79 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption& settings_dir = options.settings_dir;
     const QCommandLineOption& quit_after_show = options.quit_after_show;
     parser.process(app);
+
+    // A demonstration keeps its pseudo-terminal out of the remembered port.
+    std::optional<QTemporaryDir> demo_settings;
+    std::optional<std::filesystem::path> folder_override;
+    if (parser.isSet(settings_dir)) {
+        folder_override = std::filesystem::path(parser.value(settings_dir).toStdU16String());
+    } else if (parser.isSet(simulate)) {
+        demo_settings.emplace();
+        folder_override = std::filesystem::path(demo_settings->path().toStdU16String());
+    }
+
+#ifndef _WIN32
+    std::unique_ptr<ornix::sim::PtyTracker> tracker;
+    if (parser.isSet(simulate)) {
+        try {
+            tracker = std::make_unique<ornix::sim::PtyTracker>();
+        } catch (const std::system_error& error) {
+            std::cerr << "ornix-config: cannot start the virtual tracker: " << error.what() << '\n';
+            return 1;
+        }
+    }
+#else
+    if (parser.isSet(simulate)) {
+        std::cerr << "ornix-config: --simulate needs pseudo-terminals, which Windows lacks\n";
+        return 2;
+    }
+#endif
+
+    // Made before the host, whose trace writes into them.
+    ornix::platform::TraceMemory trace_memory(kTraceMemoryBytes);
+    ornix::platform::SerialTrace::Sink trace_file;
+    if (const QString path = qEnvironmentVariable("ORNIX_TRACE"); !path.isEmpty()) {
+        try {
+            trace_file = ornix::platform::trace_file_sink(path.toStdU16String());
+        } catch (const std::runtime_error& error) {
+            std::cerr << "ornix-config: " << error.what() << '\n';
+            return 1;
+        }
+    }
+
+    ornix::gui::GuiHost host;
+    host.start_trace([&](std::string_view entry) {
+        trace_memory.add(entry);
+        if (trace_file) trace_file(entry);
+    });
+    ornix::app::Program program(host, ornix::link::settings_folder(folder_override));
+    ornix::gui::WindowView view(program.window);
+    host.set_dialog_parent(&view);
+    view.offer_trace(trace_memory);
+    host.before_exit = [&] {
+#ifndef _WIN32
+        if (tracker) tracker->stop();
+#endif
+        demo_settings.reset();
+    };
+    view.on_close = [&] {
+        program.close_window();
+        // Closed while a dialogue waits in a nested event loop: the program ends with its
+        // window, and the dialogue is not waited for.
+        if (QThread::currentThread()->loopLevel() > 1) host.terminate();
+    };
+
+    program.open_window();
+#ifndef _WIN32
+    if (tracker) {
+        // In the port box and in the settings, which Exit and the GPRS page open from.
+        const std::u16string port = ornix::platform::from_utf8(tracker->device());
+        program.window.CmbCommPort.set_text(port);
+        ornix::link::WriteINI(ornix::link::kPortSettingsSection, ornix::link::kKeyPortNo, port,
+                              program.settings_file());
+    }
+#endif
+    if (parser.isSet(quit_after_show)) view.installEventFilter(new QuitAfterFirstPaint(&view));
+    view.show();
+    return QApplication::exec();
+}

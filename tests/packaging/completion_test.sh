@@ -2,7 +2,7 @@
 # The bash completion of ornixcfg, through compgen as bash runs it: commands, the commands of
 # gprs, options, the value of an option, files for a file argument.
 # Usage: completion_test.sh COMPLETION_FILE ORNIXCFG
-set -euo pipefail
+set -uo pipefail  # no -e: completion functions may end on a false test
 completion=$1
 program=$2
 source "$completion"
