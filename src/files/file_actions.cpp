@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "files/config_file.h"
+#include "platform/gcc_restrict.h"
 
 namespace ornix::files {
 
@@ -46,7 +47,9 @@ std::string timestamp() {
 const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-(\d+))?\.ini)");
 
 std::string backup_name(const std::string& stamp, int number) {
+    ORNIX_GCC_RESTRICT_FALSE_POSITIVE_BEGIN
     return stamp + (number > 0 ? "-" + std::to_string(number) : "") + ".ini";
+    ORNIX_GCC_RESTRICT_FALSE_POSITIVE_END
 }
 
 // Removes the oldest backups beyond the number kept; other files in the folder stay.
