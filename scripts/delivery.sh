@@ -15,7 +15,7 @@ step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 step "tools"
 scripts/install_packages.sh build-essential cmake ninja-build pkg-config qt6-base-dev \
   qt6-serialport-dev libcli11-dev dpkg-dev file help2man man-db lintian appstream \
-  desktop-file-utils libgtest-dev g++-mingw-w64-x86-64-posix wine64
+  desktop-file-utils bsdextrautils libgtest-dev g++-mingw-w64-x86-64-posix wine64
 
 step "Debian packages"
 # The flags Debian builds its packages with: fortify, stack protector, relro, bindnow.
@@ -41,12 +41,9 @@ lintian --display-info --fail-on error,warning "${debs[@]}"
 step "metainfo, desktop file, manual pages"
 appstreamcli validate --no-net packaging/*.metainfo.xml
 desktop-file-validate packaging/ornix-config.desktop
-for page in build-package/packaging/*.1.gz; do
-  # man -l renders the page; groff's complaints go to stderr and fail the step.
-  problems=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-  [ -z "$problems" ] || { echo "$page: $problems" >&2; exit 1; }
-  echo "-- $(basename "$page") renders"
-done
+tests/packaging/man_pages_test.sh \
+  build-package/packaging/ornixcfg.1.gz build-package/bin/ornixcfg \
+  build-package/packaging/ornix-config.1.gz build-package/bin/ornix-config
 
 step "Windows core: mingw-w64 cross build"
 cmake -S cmake/windows-core -B build-windows -G Ninja \

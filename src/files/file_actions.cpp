@@ -47,6 +47,7 @@ std::string timestamp() {
 const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-(\d+))?\.ini)");
 
 std::string backup_name(const std::string& stamp, int number) {
+    // The literal prepended to a temporary: GCC 12 -Wrestrict false positive.
     ORNIX_GCC_RESTRICT_FALSE_POSITIVE_BEGIN
     return stamp + (number > 0 ? "-" + std::to_string(number) : "") + ".ini";
     ORNIX_GCC_RESTRICT_FALSE_POSITIVE_END
