@@ -42,7 +42,7 @@ TEST_F(GuiTest, SaveTraceWritesTheTraceToTheChosenFile) {
     const std::filesystem::path target = settings.path() / "line.txt";
     when_shown<QFileDialog>([&](QFileDialog* dialog) {
         dialog->selectFile(QString::fromStdString(target.string()));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     save->trigger();
     EXPECT_EQ(ornix::test::file_bytes(target), trace.text());
