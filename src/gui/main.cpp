@@ -48,7 +48,7 @@ struct Options {
             QStringLiteral("Configuration tool for the ORNIX APRS tracker.\n"
                            "ORNIX_TRACE=FILE records every chunk that goes over the serial line "
                            "in FILE (the APN password masked); the monitor pane's \"Save "
-                           "trace\u2026\" saves the latest of it at any time."));
+                           "trace...\" saves the latest of it at any time."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({simulate, settings_dir, quit_after_show});
