@@ -20,6 +20,8 @@ class Context {
 
     // --settings-dir, as given (empty: not given).
     std::string settings_dir;
+    // --trace: the file that records what goes over the serial line (empty: no trace).
+    std::string trace_file;
     // Set by the command that ran.
     int exit_code = kExitDone;
 

@@ -100,6 +100,9 @@ Session::Session(Context& context, std::string task)
       terminal_(stderr_is_terminal()),
       started_ms_(host.now_ms()) {
     program.window.Label19.on_update.connect([this] { echo_status(); });
+    if (!context.trace_file.empty()) {
+        host.start_trace(platform::trace_file_sink(path_argument(context.trace_file)));
+    }
     host.after_wait = [this] {
         if (caught_signal != 0) program.request_stop();
         if (terminal_) draw_progress();

@@ -56,6 +56,7 @@ class CliHost : public platform::Host {
     }
     bool ask_yes_no(const std::u16string&) override { return false; }
     [[noreturn]] void terminate() override { qt_.terminate(); }
+    void start_trace(platform::SerialTrace::Sink sink) { qt_.start_trace(std::move(sink)); }
 
     // What the file dialogs answer; nothing cancels them.
     std::optional<std::filesystem::path> file;

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "app/program.h"
@@ -38,28 +40,71 @@ class QuitAfterFirstPaint : public QObject {
     }
 };
 
+// The command line's options, and the parser that knows them.
+struct Options {
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Configuration tool for the ORNIX APRS tracker.\n"
+                           "ORNIX_TRACE=FILE records every chunk that goes over the serial line "
+                           "in FILE (the APN password masked); the monitor pane's \"Save "
+                           "trace...\" saves the latest of it at any time."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({simulate, settings_dir, quit_after_show});
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Start a virtual tracker on a pseudo-terminal and preselect its port. "
+                       "Port settings go to a temporary folder unless --settings-dir is given.")};
+    const QCommandLineOption settings_dir{QStringLiteral("settings-dir"),
+                                          QStringLiteral("Folder of the port settings file."),
+                                          QStringLiteral("DIR")};
+    const QCommandLineOption quit_after_show{
+        QStringLiteral("quit-after-show"),
+        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
+                       "start-up).")};
+};
+
+void name_application() {
+    QCoreApplication::setApplicationName(QStringLiteral("ornix-config"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral(ORNIX_VERSION " (Qt %1)").arg(qVersion()));
+}
+
+// --help and --version print and end without a window, so they work without a display.
+bool only_asks_for_information(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "-?" || argument == "--help" ||
+            argument == "--help-all" || argument == "-v" || argument == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The memory behind "Save trace…": the newest few megabytes of the line.
+constexpr std::size_t kTraceMemoryBytes = 4 << 20;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (only_asks_for_information(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        name_application();
+        Options options;
+        options.parser.process(app);  // prints and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ornix-config"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Configuration tool for the ORNIX APRS tracker."));
-    parser.addHelpOption();
-    const QCommandLineOption simulate(
-        QStringLiteral("simulate"),
-        QStringLiteral("Start a virtual tracker on a pseudo-terminal and preselect its port. "
-                       "Port settings go to a temporary folder unless --settings-dir is given."));
-    const QCommandLineOption settings_dir(QStringLiteral("settings-dir"),
-                                          QStringLiteral("Folder of the port settings file."),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption quit_after_show(
-        QStringLiteral("quit-after-show"),
-        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
-                       "start-up)."));
-    parser.addOptions({simulate, settings_dir, quit_after_show});
+    name_application();
+    Options options;
+    QCommandLineParser& parser = options.parser;
+    const QCommandLineOption& simulate = options.simulate;
+    const QCommandLineOption& settings_dir = options.settings_dir;
+    const QCommandLineOption& quit_after_show = options.quit_after_show;
     parser.process(app);
 
     // A demonstration keeps its pseudo-terminal out of the remembered port.
@@ -89,10 +134,27 @@ int main(int argc, char* argv[]) {
     }
 #endif
 
+    // Made before the host, whose trace writes into them.
+    ornix::platform::TraceMemory trace_memory(kTraceMemoryBytes);
+    ornix::platform::SerialTrace::Sink trace_file;
+    if (const QString path = qEnvironmentVariable("ORNIX_TRACE"); !path.isEmpty()) {
+        try {
+            trace_file = ornix::platform::trace_file_sink(path.toStdU16String());
+        } catch (const std::runtime_error& error) {
+            std::cerr << "ornix-config: " << error.what() << '\n';
+            return 1;
+        }
+    }
+
     ornix::gui::GuiHost host;
+    host.start_trace([&](std::string_view entry) {
+        trace_memory.add(entry);
+        if (trace_file) trace_file(entry);
+    });
     ornix::app::Program program(host, ornix::link::settings_folder(folder_override));
     ornix::gui::WindowView view(program.window);
     host.set_dialog_parent(&view);
+    view.offer_trace(trace_memory);
     host.before_exit = [&] {
 #ifndef _WIN32
         if (tracker) tracker->stop();

@@ -1,6 +1,8 @@
 #include "gui/model_widgets.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
@@ -167,6 +169,13 @@ void ModelTextView::show_model() {
     cursor.setPosition(display_position(shown_, box_.caret()));
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void ModelTextView::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!menu_actions_.empty()) menu->addSeparator();
+    for (QAction* action : menu_actions_) menu->addAction(action);
+    menu->exec(event->globalPos());
 }
 
 ModelCheckBox::ModelCheckBox(toolkit::CheckBox& box, QWidget* parent)

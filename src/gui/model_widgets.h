@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/controls.h"
 
@@ -75,6 +76,11 @@ class ModelTextView : public QPlainTextEdit {
   public:
     ModelTextView(const toolkit::TextBox& box, QWidget* parent = nullptr);
     void refresh();
+    // Offered below the standard entries (Copy, Select All) of the context menu.
+    void add_menu_action(QAction* action) { menu_actions_.push_back(action); }
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void show_model();
@@ -82,6 +88,7 @@ class ModelTextView : public QPlainTextEdit {
     const toolkit::TextBox& box_;
     std::u16string shown_;
     bool growth_pending_ = false;
+    std::vector<QAction*> menu_actions_;
 };
 
 // A check box whose click is the model's click; it shows 0, 1 and 2 (greyed) as unchecked,

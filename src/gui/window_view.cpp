@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,11 +18,14 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "gui/model_widgets.h"
 #include "platform/host.h"
+#include "platform/serial_trace.h"
 #include "platform/text.h"
 
 namespace ornix::gui {
@@ -251,6 +257,29 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     connect(monitor, &QAction::triggered, this, [this] { toggle_monitor(); });
     addAction(monitor);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void WindowView::offer_trace(const platform::TraceMemory& trace) {
+    auto* monitor = dynamic_cast<ModelTextView*>(widget("TxtDisp"));
+    if (!monitor) return;
+    auto* save = new QAction(QStringLiteral("Save trace…"), monitor);
+    save->setObjectName(QStringLiteral("save_trace"));
+    connect(save, &QAction::triggered, this, [this, &trace] {
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save trace"),
+                                         QDir::home().filePath(QStringLiteral("ornix-trace.txt")),
+                                         QStringLiteral("Text files (*.txt);;All files (*)"));
+        if (chosen.isEmpty()) return;
+        std::ofstream file(std::filesystem::path(chosen.toStdU16String()),
+                           std::ios::binary | std::ios::trunc);
+        file << trace.text() << std::flush;
+        if (!file) {
+            QMessageBox::warning(
+                this, QString(),
+                QStringLiteral("The trace could not be written to %1.").arg(chosen));
+        }
+    });
+    monitor->add_menu_action(save);
 }
 
 QWidget* WindowView::widget(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "platform/serial_trace.h"
 
 class QProgressBar;
 class QRadioButton;
@@ -49,6 +50,10 @@ class WindowView : public QWidget {
     void toggle_monitor();
     QSize designed_size() const;
     QSize full_size() const;
+
+    // Offers "Save trace…" in the monitor pane's context menu, saving what trace holds then.
+    // The trace must outlive the view.
+    void offer_trace(const platform::TraceMemory& trace);
 
     // The window is being closed by its frame: true lets it close now.
     std::function<bool()> on_close;

@@ -166,12 +166,15 @@ void QtSerialPortAdapter::write(std::string_view bytes) {
     if (!taken || port_.error() != QSerialPort::NoError) {
         throw platform::PortError(device_ + ": " + port_.errorString().toStdString());
     }
+    if (trace_) trace_->record(platform::TraceDirection::ToDevice, settings_.baud, bytes);
 }
 
 std::string QtSerialPortAdapter::read_all() {
     if (!port_.isOpen()) return {};
     const QByteArray data = port_.readAll();
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+    std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
+    if (trace_) trace_->record(platform::TraceDirection::FromDevice, settings_.baud, bytes);
+    return bytes;
 }
 
 void QtSerialPortAdapter::discard_input() {
@@ -221,6 +224,11 @@ void QtHost::process_events_until(std::uint32_t deadline_ms) {
         // without events rather than spin.
         QThread::msleep(static_cast<unsigned long>(left()));
     }
+}
+
+void QtHost::start_trace(platform::SerialTrace::Sink sink) {
+    trace_ = std::make_unique<platform::SerialTrace>([this] { return now_ms(); }, std::move(sink));
+    serial_.set_trace(trace_.get());
 }
 
 std::vector<platform::PortInfo> QtHost::list_ports() {

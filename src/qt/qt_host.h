@@ -3,8 +3,11 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 
+#include <memory>
+
 #include "platform/host.h"
 #include "platform/serial_settings.h"
+#include "platform/serial_trace.h"
 
 // The host of the desktop program and the command-line tool, on QtCore and QtSerialPort: a
 // steady millisecond clock, waits that block in a nested event loop, and the serial port.
@@ -36,6 +39,9 @@ class QtSerialPortAdapter : public platform::SerialPort {
     std::string read_all() override;
     void discard_input() override;
 
+    // Every chunk written and delivered goes to trace; none while null (the default).
+    void set_trace(platform::SerialTrace* trace) { trace_ = trace; }
+
   private:
     void apply_settings();
     void on_error(QSerialPort::SerialPortError error);
@@ -48,6 +54,7 @@ class QtSerialPortAdapter : public platform::SerialPort {
     int handshaking_ = 0;
     bool loss_pending_ = false;
     bool lost_ = false;  // closed because the device went away, not reopened since
+    platform::SerialTrace* trace_ = nullptr;
 };
 
 class QtHost : public platform::Host {
@@ -77,8 +84,13 @@ class QtHost : public platform::Host {
     // event loops and windows still on the stack cannot be torn down from here.
     [[noreturn]] void terminate() override;
 
+    // Records what goes over the serial port from now on into sink (see SerialTrace).
+    void start_trace(platform::SerialTrace::Sink sink);
+
   private:
     QElapsedTimer clock_;
+    // Made before the port, so it outlives the port's last write.
+    std::unique_ptr<platform::SerialTrace> trace_;
     QtSerialPortAdapter serial_;
 };
 

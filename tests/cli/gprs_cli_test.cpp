@@ -1,6 +1,9 @@
 // ornixcfg gprs and passcode end to end, against the virtual tracker on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,64 @@ TEST(OrnixcfgGprs, WriteThenReadGivesBackWhatWasWritten) {
     Outcome config = run(ornixcfg(folder, {"read", "--port", port}));
     ASSERT_EQ(config.status, 0) << config.err;
     EXPECT_NE(config.out.find("29=DL1ABC-7\r\n"), std::string::npos) << config.out;
+}
+
+// The bytes of a trace file put back together from its hex columns, one stream per direction
+// ('>' to the tracker, '<' from it).
+std::map<char, std::string> traced_bytes(const std::string& trace) {
+    std::map<char, std::string> streams;
+    std::istringstream lines(trace);
+    std::string line;
+    char direction = 0;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("#")) continue;
+        std::istringstream fields(line.substr(0, line.find('|')));
+        std::string field;
+        while (fields >> field) {
+            if (field == ">" || field == "<") {
+                direction = field[0];
+            } else if (field.size() == 2 && std::isxdigit(static_cast<unsigned char>(field[0])) &&
+                       std::isxdigit(static_cast<unsigned char>(field[1]))) {
+                streams[direction] += static_cast<char>(std::stoi(field, nullptr, 16));
+            }
+        }
+    }
+    return streams;
+}
+
+TEST(OrnixcfgGprs, TraceHoldsBothWaysWithTheApnPasswordMasked) {
+    Simulator tracker;
+    TempFolder folder;
+    const std::string& port = tracker.device();
+    const std::string write_trace = (folder.path() / "write.trace").string();
+    const std::string read_trace = (folder.path() / "read.trace").string();
+
+    Outcome write = run(with_input(
+        "my word",
+        ornixcfg(folder, {"--trace", write_trace, "gprs", "write", "--port", port, "--apn",
+                          "internet", "--apn-user", "guest", "--apn-password-stdin"})));
+    ASSERT_EQ(write.status, 0) << write.err;
+    Outcome read = run(ornixcfg(folder, {"--trace", read_trace, "gprs", "read", "--port", port}));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("apn_password=my word\n"), std::string::npos) << read.out;
+
+    const std::string written = ornix::test::file_bytes(write_trace);
+    const std::string got = ornix::test::file_bytes(read_trace);
+    EXPECT_TRUE(written.starts_with("# serial trace")) << written;
+    EXPECT_NE(written.find(" >   9600 "), std::string::npos) << written;
+    EXPECT_NE(written.find(" <   9600 "), std::string::npos) << written;
+    EXPECT_NE(traced_bytes(written)['>'].find("AT+CSTT=\"internet\",\"guest\",\"*******\"\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(traced_bytes(got)['<'].find("+CSTT: \"internet\", \"guest\", \"*******\""),
+              std::string::npos)
+        << got;
+    for (const std::string* trace : {&written, &got}) {
+        for (const auto& [direction, bytes] : traced_bytes(*trace)) {
+            EXPECT_EQ(bytes.find("my word"), std::string::npos) << direction;
+        }
+        EXPECT_EQ(trace->find("my word"), std::string::npos);
+    }
 }
 
 TEST(OrnixcfgGprs, APortThatCannotBeOpenedFails) {

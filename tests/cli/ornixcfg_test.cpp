@@ -161,4 +161,25 @@ TEST(Ornixcfg, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run({ORNIXCFG, "--help"}).status, 0);
 }
 
+TEST(Ornixcfg, VersionNamesTheProgramAndQt) {
+    Outcome r = run({ORNIXCFG, "--version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("ornixcfg " ORNIX_VERSION " (Qt 6.")) << r.out;
+}
+
+TEST(Ornixcfg, AnUnknownCommandIsNamedWithTheNearestOne) {
+    TempFolder folder;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"reed"}, "unknown command 'reed'; did you mean 'read'?"},
+        {{"dif", "a", "b"}, "unknown command 'dif'; did you mean 'diff'?"},
+        {{"gprs", "wirte"}, "unknown command 'wirte'; did you mean 'write'?"},
+        {{"frobnicate"}, "unknown command 'frobnicate'; 'ornixcfg --help' lists the commands"},
+    };
+    for (const auto& [args, message] : cases) {
+        Outcome r = run(ornixcfg(folder, args));
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_EQ(r.err, "ornixcfg: " + message + "\n");
+    }
+}
+
 }  // namespace

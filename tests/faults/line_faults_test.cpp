@@ -14,6 +14,7 @@
 
 #include "app/program.h"
 #include "files/settings_compare.h"
+#include "link/serial_control.h"
 #include "link/temp_folder.h"
 #include "platform/text.h"
 #include "sim/virtual_tracker.h"
@@ -363,7 +364,9 @@ TEST(DeviceLoss, IdleGprsPageShowsTheLoss) {
     EXPECT_EQ(l.w.Label19.caption(), kLost);
 
     l.w.SSTab1.select(0);
-    EXPECT_EQ(l.w.Label19.caption(), u"ComPortCOM1 cannot be opened: /dev/ttyS0: no such device");
+    EXPECT_EQ(l.w.Label19.caption(), u"ComPortCOM1 cannot be opened: " +
+                                         platform::from_utf8(link::device_for_port(u"COM1")) +
+                                         u": no such device");
     EXPECT_FALSE(l.port.is_open());
     EXPECT_TRUE(l.w.SSTab1.tab_enabled(1));
 }

@@ -192,7 +192,9 @@ TEST(ConfigFileSave, ReplacesAnExistingFileWhole) {
     ASSERT_TRUE(save_to_path(w, file));
 
     EXPECT_EQ(file_bytes(file), fixture("defaults.ini"));
+#ifndef _WIN32  // Windows files have no permission bits to keep
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
 }
 
 // Links, folder permissions and these reasons are the POSIX ones.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "link/serial_control.h"
 #include "link/temp_folder.h"
 #include "platform/text.h"
 #include "sim/virtual_tracker.h"
@@ -17,7 +18,7 @@ namespace {
 using test::PortEvent;
 
 constexpr int kBaud = 9600;
-const std::string kDevice = "/dev/ttyS0";  // COM1, the port when none is remembered
+const std::string kDevice = link::device_for_port(u"COM1");  // the port when none is remembered
 
 PortEvent write_at(std::uint32_t at_ms, std::string bytes) {
     return {at_ms, PortEvent::Write, kBaud, std::move(bytes)};

@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 
 #include <string>
@@ -25,6 +27,25 @@ TEST_F(GuiTest, TheMonitorShowsABurstOnceBackInTheEventLoop) {
 
     window.Text24.set_text(u"Start read......");
     EXPECT_EQ(monitor->toPlainText(), QStringLiteral("Start read......"));
+}
+
+// "Save trace…" in the monitor pane's context menu writes what the trace holds to the file
+// chosen.
+TEST_F(GuiTest, SaveTraceWritesTheTraceToTheChosenFile) {
+    platform::TraceMemory trace(1 << 20);
+    trace.add("     0.004 >   9600 53 45 54 55 50 0D 0A |SETUP..|\n");
+    view.offer_trace(trace);
+    auto* save = widget<QPlainTextEdit>("TxtDisp")->findChild<QAction*>("save_trace");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Save trace\u2026"));
+
+    const std::filesystem::path target = settings.path() / "line.txt";
+    when_shown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    save->trigger();
+    EXPECT_EQ(ornix::test::file_bytes(target), trace.text());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/serial_control.h"
 #include "link/temp_folder.h"
 
 namespace ornix::link {
@@ -72,8 +73,6 @@ TEST_F(PortSettingsTest, AnythingMissingReadsEmpty) {
     EXPECT_EQ(ReadINI(u"VURComm", u"par5", file_), u"");
 }
 
-#ifndef _WIN32
-
 // Sets the variables the settings folder depends on for one test and puts them back after.
 class Environment {
   public:
@@ -88,11 +87,16 @@ class Environment {
     }
 
     static void set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+        // An empty value removes the variable.
+        ::_putenv_s(name, value ? value->c_str() : "");
+#else
         if (value) {
             ::setenv(name, value->c_str(), 1);
         } else {
             ::unsetenv(name);
         }
+#endif
     }
 
     static constexpr const char* kNames[] = {"ORNIX_SETTINGS_DIR", "XDG_CONFIG_HOME", "HOME"};
@@ -101,6 +105,21 @@ class Environment {
     std::vector<std::optional<std::string>> saved_;
 };
 
+#ifdef _WIN32
+TEST(SettingsFolderTest, BesideTheProgramUnlessChosen) {
+    const Environment environment;
+    Environment::set("XDG_CONFIG_HOME", "C:\\xdg");
+    Environment::set("HOME", "C:\\home");
+    Environment::set("ORNIX_SETTINGS_DIR", std::nullopt);
+    const std::filesystem::path beside = settings_folder(std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(beside / "ornix_tests.exe")) << beside;
+    EXPECT_EQ(settings_file(beside), beside / "VURComm.ini");
+
+    Environment::set("ORNIX_SETTINGS_DIR", "D:\\ornix");
+    EXPECT_EQ(settings_folder(std::nullopt), "D:\\ornix");
+    EXPECT_EQ(settings_folder("E:\\cfg"), "E:\\cfg");
+}
+#else
 TEST(SettingsFolderTest, OverrideThenVariablesThenHome) {
     const Environment environment;
     struct Case {
@@ -131,8 +150,29 @@ TEST(SettingsFolderTest, OverrideThenVariablesThenHome) {
     EXPECT_EQ(settings_file("/home/u/.config/ornix-config"),
               "/home/u/.config/ornix-config/VURComm.ini");
 }
-
 #endif
+
+// On Windows a port is opened by its COM name; elsewhere COMn is the n-th serial device.
+TEST(DeviceForPort, ComNamesByPlatform) {
+    struct Case {
+        std::u16string port;
+        std::string windows, posix;
+    };
+    const std::vector<Case> cases = {
+        {u"COM1", "COM1", "/dev/ttyS0"},
+        {u"COM12", "COM12", "/dev/ttyS11"},
+        {u"COM0", "COM0", "COM0"},
+        {u"COMx", "COMx", "COMx"},
+        {u"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(device_for_port(c.port), c.windows);
+#else
+        EXPECT_EQ(device_for_port(c.port), c.posix);
+#endif
+    }
+}
 
 }  // namespace
 }  // namespace ornix::link

@@ -97,7 +97,7 @@ TEST(Receive, EventsOfTheSerialPort) {
     host.serial().connect([](test::VirtualSerialPort&, const test::PortEvent&) {});
     START(p);
     EXPECT_EQ(p.window.Label19.caption(), u"ComPortCOM3 is Open , Connecting.....");
-    EXPECT_EQ(host.serial().device(), "/dev/ttyS2");
+    EXPECT_EQ(host.serial().device(), link::device_for_port(u"COM3"));
     EXPECT_EQ(host.serial().settings(), "9600,n,8,1");
 
     MainWindow& w = p.window;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/port_settings.h"
+#include "link/serial_control.h"
 #include "programming/scenario.h"
 
 namespace ornix::test {
@@ -32,12 +33,12 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         const char* name;
         std::u16string remembered;  // nothing: no settings file
         std::u16string shown;
-        const char* configured;  // where a write before any read goes
+        std::u16string configured;  // the port a write before any read goes to
     };
     const Case cases[] = {
         // Nothing chosen: no port is configured (not COM1, which may be someone else's device).
-        {"first run", u"", u"", ""},
-        {"remembered port absent", u"COM7", u"COM7", "/dev/ttyS6"},
+        {"first run", u"", u"", u""},
+        {"remembered port absent", u"COM7", u"COM7", u"COM7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +58,8 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         EXPECT_EQ(p.window.CmbCommPort.text(), c.shown);
         EXPECT_EQ(p.window.CmbCommPort.items(), (std::vector<std::u16string>{u"COM1", u"COM3"}));
         EXPECT_FALSE(host.port.is_open());
-        EXPECT_EQ(host.port.device(), c.configured);
+        EXPECT_EQ(host.port.device(),
+                  c.configured.empty() ? std::string() : link::device_for_port(c.configured));
         EXPECT_EQ(host.port.settings(), "9600,n,8,1");
         EXPECT_TRUE(host.port.writes().empty());
         // The initial states.

@@ -1,3 +1,5 @@
+// Pseudo-terminals are POSIX only; Windows has no virtual tracker on a port.
+#ifndef _WIN32
 #include "sim/pty_tracker.h"
 
 #include <fcntl.h>
@@ -92,3 +94,5 @@ TEST(PtyTracker, LinkPointsAtTheDeviceUntilStopped) {
 
 }  // namespace
 }  // namespace ornix::sim
+
+#endif  // _WIN32
