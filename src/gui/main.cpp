@@ -13,6 +13,7 @@
 
 #include "app/program.h"
 #include "gui/gui_host.h"
+#include "gui/program_view.h"
 #include "gui/window_view.h"
 #include "link/port_settings.h"
 #include "platform/text.h"
@@ -108,6 +109,7 @@ int main(int argc, char* argv[]) {
     };
 
     program.open_window();
+    ornix::gui::attach(view, program);
 #ifndef _WIN32
     if (tracker) {
         // In the port box and in the settings, which Exit and the GPRS page open from.

@@ -25,6 +25,15 @@ void assign_gprs_replies(app::MainWindow& w) {
     if (values.apn_password) w.Text21.set_text(*values.apn_password);
 }
 
+// A record line has ended: counted for the progress of a read.
+void count_record(app::MainWindow& w) {
+    const auto& line = w.line_buffer;
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (line.size() < 3 || !digit(line[0]) || !digit(line[1]) || line[2] != u'=') return;
+    constexpr std::u16string_view kStep = u"Records received";
+    w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1, 0);
+}
+
 void dispatch(app::MainWindow& w) {
     config::apply_received_line(w);
     if (starts_with(w.line_buffer, u'S', u'E')) w.SetupAcknowledged = 1;
@@ -39,10 +48,16 @@ void dispatch(app::MainWindow& w) {
 }  // namespace
 
 void receive_bytes(app::MainWindow& w, std::string_view bytes) {
+    struct Receiving {
+        app::MainWindow& w;
+        explicit Receiving(app::MainWindow& window) : w(window) { ++w.receiving; }
+        ~Receiving() { --w.receiving; }
+    } receiving(w);
     for (char byte : bytes) {
         char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
         if (w.SSTab1.current_page() == 1) w.Text24.set_text(w.Text24.text() + ch);
         if (ch == u'\n' || ch == u'\r') {
+            count_record(w);
             w.line_buffer.clear();
         } else {
             w.line_buffer.push_back(ch);

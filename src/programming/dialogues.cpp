@@ -134,6 +134,7 @@ ReadEnd request_records(Program& p) {
     for (w.DispAttempt = 1; w.DispAttempt <= kDispAttempts; ++w.DispAttempt) {
         // Never write DISP to a port closed under the read.
         if (interrupted(p)) return end_interrupted(w);
+        w.show_progress(u"Asking for the records: request", w.DispAttempt, kDispAttempts);
         link::send(p, u"\r\nDISP\r\n");
         WaitMilliseconds(p, 500);
         if (w.ConfigReceived == 1) {
@@ -164,6 +165,7 @@ ReadEnd handshake(Program& p) {
         if (port_lost(p)) return end_interrupted(w);
         w.show_status(u"Please restart ORNIX......Connection " + config::decimal(w.ConnectAttempt) +
                       u"/30Times......");
+        w.show_progress(u"Handshake attempt", w.ConnectAttempt, kConnectAttempts);
         if (p.host.serial().is_open()) link::send(p, u"\r\nSETUP\r\n");
         if (w.ConnectAttempt >= kConnectAttempts) {
             append_connection_fails(w);
@@ -237,7 +239,10 @@ void read_config(Program& p) {
     }
     if (end == ReadEnd::stopped) return;
     finish_read(p);
-    if (end == ReadEnd::success) files::write_backup(p);
+    if (end == ReadEnd::success) {
+        files::write_backup(p);
+        files::mark_editor_clean(p);
+    }
 }
 
 // ---- Write Config ----
@@ -308,7 +313,9 @@ struct WriteReport {
 WriteReport send_records(Program& p) {
     MainWindow& w = p.window;
     WriteReport report;
+    int written = 0;
     for (int key : config::kWriteOrder) {
+        w.show_progress(u"Writing record", ++written, static_cast<int>(config::kWriteOrder.size()));
         if (auto message = check_before(w, key)) {
             // The tracker gets a neutral offset record rather than none.
             if (key == 14) link::send(p, u"14=0PP\r\n");

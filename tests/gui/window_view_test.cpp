@@ -47,19 +47,26 @@ TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
         const QPoint expected = origin.at(spec.container) + designed.topLeft();
         QWidget* w = widget_of(view, spec);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->mapTo(&view, QPoint(0, 0)), expected);
-        EXPECT_EQ(w->size(), designed.size());
+        EXPECT_EQ(w->mapTo(view.form(), QPoint(0, 0)), expected);
+        if (spec.kind == Kind::label && spec.name != std::string_view("Label19")) {
+            // A caption too wide for its designed place takes the room it needs: none clips.
+            EXPECT_EQ(w->height(), designed.height());
+            EXPECT_GE(w->width(), std::max(designed.width(), w->sizeHint().width()));
+        } else {
+            EXPECT_EQ(w->size(), designed.size());
+        }
         origin[spec.name] = expected;
     }
+    EXPECT_EQ(view.form()->size(), view.designed_size());
     EXPECT_EQ(view.size(), view.designed_size());
-    EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker");
+    EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker[*]");
 }
 
 TEST_F(GuiTest, HopBoxesAreDrawnAboveTheMainFrame) {
     for (const char* name : {"Combo9", "Combo11"}) {
         SCOPED_TRACE(name);
         QWidget* hop = widget(name);
-        QWidget* on_top = view.childAt(hop->mapTo(&view, hop->rect().center()));
+        QWidget* on_top = view.form()->childAt(hop->mapTo(view.form(), hop->rect().center()));
         EXPECT_TRUE(on_top == hop || hop->isAncestorOf(on_top));
     }
 }
@@ -78,17 +85,26 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
     }
     auto* tabs = widget<QTabWidget>("SSTab1");
     ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->tabText(0), "RF RADIO");
-    EXPECT_EQ(tabs->tabText(1), "GPRS SETUP");
+    EXPECT_EQ(tabs->tabText(0), "R&F RADIO");
+    EXPECT_EQ(tabs->tabText(1), "&GPRS SETUP");
     const std::pair<const char*, const char*> names[] = {
         {"Text1", "Callsign"},       {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
         {"Text2", "Virtual GPS"},    {"Combo16", "Backlight"}, {"Text15", "Turn time"},
         {"Command1", "Read Config"}, {"Combo15", "Server:"},   {"Text18", "APN"},
     };
     for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
-    // The APN password is masked except while it is typed.
-    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(widget<QLineEdit>("Text18")->echoMode(), QLineEdit::Normal);
+    // Names an assistive reader can tell apart: a caption used twice takes its frame's.
+    std::map<QString, std::string> seen;
+    for (const ControlSpec& spec : app::catalogue()) {
+        QWidget* w = widget_of(view, spec);
+        if (w->accessibleName().isEmpty() || spec.kind == Kind::label) continue;
+        auto [it, fresh] = seen.emplace(w->accessibleName(), spec.name);
+        EXPECT_TRUE(fresh || spec.kind == Kind::option_group)
+            << spec.name << " and " << it->second << ": " << w->accessibleName().toStdString();
+    }
+    EXPECT_EQ(widget("Text25")->accessibleName(), "Pass (GPRS CONFIG)");
 }
 
 TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
