@@ -22,17 +22,20 @@ shot() {
     QT_SCALE_FACTOR=$scale "$program" --simulate &
     pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
+    id=
     for _ in $(seq 100); do
-      xwininfo -name "$title" >/dev/null 2>&1 && break
+      id=$(xdotool search --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
       sleep 0.1
     done
     sleep 1  # let it finish drawing
     if [ -n "$keys" ]; then
-      xdotool search --name "$title" windowactivate --sync 2>/dev/null || true
+      # No window manager: the keys go where the pointer is.
+      xdotool mousemove --window "$id" 5 5 windowfocus "$id" 2>/dev/null || true
       for key in $keys; do xdotool key "$key"; sleep 0.5; done
       sleep 1
     fi
-    info=$(xwininfo -name "$title")
+    # The title may carry the edited mark by now: the window is found by its id.
+    info=$(xwininfo -id "$id")
     value() { sed -n "s/^ *$1: *//p" <<<"$info"; }
     geometry="$(value Width)x$(value Height)+$(value "Absolute upper-left X")+$(value "Absolute upper-left Y")"
     import -window root -crop "$geometry" +repage "$out"

@@ -300,16 +300,50 @@ QRect TwipScale::rect(const toolkit::Place& place) const {
     return {px(place.left), px(place.top), px(place.width), px(place.height)};
 }
 
+namespace {
+
+// The design's small dialog font, narrow where the system has a narrow cut: the captions were
+// fitted to a narrow face.
+QFont design_font(QFont font) {
+    font.setPointSizeF(8);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+// How much larger than designed the whole layout must be for every caption to fit its place
+// in this font, wrapping where the design gives it the height: at least 1, so the layout keeps
+// its proportions and grows with the font.
+double fit_factor(const QFont& font, double dpi) {
+    const QFontMetrics metrics(font);
+    const TwipScale designed(dpi);
+    double factor = 1.0;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind != Kind::label || *spec.caption == u'\0') continue;
+        const QString text = qstr(spec.caption);
+        const auto fits = [&](double f) {
+            const int width = designed.px(static_cast<int>(spec.place.width * f));
+            const int height = designed.px(static_cast<int>(spec.place.height * f));
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, width, 1 << 16), Qt::TextWordWrap, text);
+            return needed.width() <= width && needed.height() <= std::max(height, metrics.height());
+        };
+        // Grown in small steps; a caption that needs more than half again is left to clip
+        // rather than blow the window up.
+        while (factor < 1.5 && !fits(factor)) factor += 0.02;
+    }
+    return factor;
+}
+
+}  // namespace
+
 WindowView::WindowView(app::MainWindow& window, QWidget* parent)
-    : QWidget(parent), window_(window), scale_(screen()->logicalDotsPerInch()) {
+    : QWidget(parent),
+      window_(window),
+      scale_(screen()->logicalDotsPerInch() *
+             fit_factor(design_font(font()), screen()->logicalDotsPerInch())) {
     // Qt puts the modified mark where "[*]" stands.
     setWindowTitle(qstr(app::kWindowCaption) + QStringLiteral("[*]"));
-    // The design's small dialog font, narrow where the system has a narrow cut: the captions
-    // were fitted to a narrow face.
-    QFont small = font();
-    small.setPointSizeF(8);
-    small.setStretch(QFont::SemiCondensed);
-    setFont(small);
+    setFont(design_font(font()));
 
     // The form keeps the designed layout at the screen's scale; the window around it can be
     // any size, and scrolls the form when it is smaller.
@@ -335,7 +369,6 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
         if (view && view->busy()) view->show_progress();
     });
     name_inputs();
-    add_mnemonics();
     order_tab_stops();
     // The monitor and what lies beside it are out of sight until widened to, and out of the
     // tab chain meanwhile.
@@ -452,15 +485,10 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             auto* w = new QLabel(parent);
             // Captions are plain text: the version label shows what the tracker sent.
             w->setTextFormat(Qt::PlainText);
-            // Only the status line wraps; a caption stays whole and takes the width it needs
-            // where the design made it too narrow for the font.
-            const bool wraps = spec.name == std::string_view("Label19");
-            w->setWordWrap(wraps);
+            w->setWordWrap(true);
             w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            const int designed_width = scale_.px(spec.place.width);
-            bind(label, w, [w, &label, wraps, designed_width] {
+            bind(label, w, [w, &label] {
                 w->setText(shown_text(label.caption()));
-                if (!wraps) w->resize(std::max(designed_width, w->sizeHint().width()), w->height());
                 w->setEnabled(label.enabled());
                 QPalette palette;
                 if (auto colour = label.fore_colour()) {

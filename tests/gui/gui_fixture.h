@@ -65,6 +65,8 @@ class GuiTest : public ::testing::Test {
     void SetUp() override {
         program.open_window();
         view.show();
+        // Nothing scrolled away, whatever the size of the test screen.
+        view.resize(view.form()->size());
         view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }

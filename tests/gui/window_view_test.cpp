@@ -48,17 +48,17 @@ TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
         QWidget* w = widget_of(view, spec);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->mapTo(view.form(), QPoint(0, 0)), expected);
-        if (spec.kind == Kind::label && spec.name != std::string_view("Label19")) {
-            // A caption too wide for its designed place takes the room it needs: none clips.
-            EXPECT_EQ(w->height(), designed.height());
-            EXPECT_GE(w->width(), std::max(designed.width(), w->sizeHint().width()));
-        } else {
-            EXPECT_EQ(w->size(), designed.size());
+        EXPECT_EQ(w->size(), designed.size());
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            // The layout is scaled until every caption fits its place: none clips.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, w->width(), 1 << 16),
+                                                                   Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), w->width());
+            EXPECT_LE(needed.height(), std::max(w->height(), label->fontMetrics().height()));
         }
         origin[spec.name] = expected;
     }
     EXPECT_EQ(view.form()->size(), view.designed_size());
-    EXPECT_EQ(view.size(), view.designed_size());
     EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker[*]");
 }
 
@@ -302,7 +302,18 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
     EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
 
     view.toggle_monitor();
-    EXPECT_EQ(view.size(), view.designed_size());
+    EXPECT_EQ(view.form()->size(), view.designed_size());
+    EXPECT_TRUE(monitor->isHidden());
+}
+
+TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
+    // The window as the screen allows it: smaller than the form.
+    view.resize(view.designed_size() / 2);
+    QWidget* exit = widget("Command3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exit->visibleRegion().isEmpty(); }));
+    exit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exit->visibleRegion().isEmpty(); }));
+    EXPECT_EQ(exit->visibleRegion().boundingRect(), exit->rect());
 }
 
 }  // namespace
