@@ -175,6 +175,11 @@ void ModelTextView::refresh() {
     show_model();
 }
 
+void ModelTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    ensureCursorVisible();
+}
+
 void ModelTextView::show_model() {
     if (box_.text() != shown_) {
         shown_ = box_.text();

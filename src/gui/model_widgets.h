@@ -82,6 +82,10 @@ class ModelTextView : public QPlainTextEdit {
     ModelTextView(const toolkit::TextBox& box, QWidget* parent = nullptr);
     void refresh();
 
+  protected:
+    // Shown or resized: the caret is kept in view with the new size.
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void show_model();
 

@@ -349,6 +349,7 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     // any size, and scrolls the form when it is smaller.
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(false);
     form_ = new QWidget;
     form_->setFixedSize(designed_size());

@@ -31,7 +31,9 @@ void count_record(app::MainWindow& w) {
     const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
     if (line.size() < 3 || !digit(line[0]) || !digit(line[1]) || line[2] != u'=') return;
     constexpr std::u16string_view kStep = u"Records received";
-    w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1, 0);
+    constexpr int kRecordKeys = 32;  // 00 to 31
+    w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1,
+                    kRecordKeys);
 }
 
 void dispatch(app::MainWindow& w) {

@@ -196,7 +196,7 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     EXPECT_EQ(widget<QComboBox>("Combo1")->currentText(), "WIDE1");
     EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
     EXPECT_TRUE(widget("Command2")->isEnabled());
-    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "Read Config");
+    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "&Read Config");
     expect_view_mirrors(view, window);
 }
 

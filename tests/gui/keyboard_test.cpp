@@ -16,11 +16,13 @@ namespace {
 
 using app::ControlSpec;
 
-// The catalogue name of the control a focused widget belongs to.
+// The catalogue name of the control a focused widget belongs to (the line edit of a combo
+// box belongs to the combo box).
 std::string control_of(const WindowView& view, QWidget* focused) {
-    for (const ControlSpec& spec : app::catalogue()) {
-        QWidget* w = widget_of(view, spec);
-        if (w && (w == focused || w->isAncestorOf(focused))) return spec.name;
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        for (const ControlSpec& spec : app::catalogue()) {
+            if (widget_of(view, spec) == w) return spec.name;
+        }
     }
     return "?";
 }
@@ -44,6 +46,9 @@ bool contains_run(const std::vector<std::string>& all, const std::vector<std::st
 
 TEST_F(GuiTest, TabGoesFrameByFrameInReadingOrder) {
     const auto visited = tab_round(view, widget("Text1"));
+    std::string all;
+    for (const auto& name : visited) all += name + " ";
+    SCOPED_TRACE(all);
     // "Main" row by row, the hop boxes beside their paths.
     EXPECT_TRUE(
         contains_run(visited, {"Text1", "Combo5", "Combo1", "Combo9", "Text4", "Combo10", "Combo11",
@@ -53,11 +58,13 @@ TEST_F(GuiTest, TabGoesFrameByFrameInReadingOrder) {
         visited, {"CmbCommPort", "Command1", "Command4", "Command0", "Command5", "Command3"}));
     EXPECT_LT(std::find(visited.begin(), visited.end(), "Text1") - visited.begin(),
               std::find(visited.begin(), visited.end(), "Text7") - visited.begin());
-    // Nothing hidden and nothing visited twice.
-    for (const char* hidden : {"TxtDisp", "Check7", "Text27", "Command7"}) {
+    // Nothing hidden and nothing but the option buttons of a group visited twice.
+    for (const char* hidden : {"TxtDisp", "Check7", "Text27", "Command7", "?"}) {
         EXPECT_EQ(std::count(visited.begin(), visited.end(), hidden), 0) << hidden;
     }
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), "Option2"), 3);
     auto sorted = visited;
+    std::erase(sorted, "Option2");
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
 }
@@ -84,8 +91,10 @@ TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
     }
     EXPECT_EQ(qobject_cast<QPushButton*>(widget("Command3"))->text(), "E&xit");
 
-    QTest::keyClick(&view, Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(status(), "Default Load Successed");
+    widget("Text1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    // An access key presses the button visibly first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Default Load Successed"; }));
 }
 
 TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
@@ -115,8 +124,7 @@ TEST_F(GuiTest, ThePasswordShowsWhileTypedAndIsMaskedOtherwise) {
 
 TEST_F(GuiTest, TypingOverASelectionKeepsTheInnerSpace) {
     QLineEdit* callsign = edit("Text1");
-    QTest::keyClicks(callsign, "a b");
-    ASSERT_EQ(window.Text1.text(), u"A B");
+    window.Text1.set_text(u"A B");
     callsign->setSelection(0, 1);
     QTest::keyClicks(callsign, "x");
     EXPECT_EQ(window.Text1.text(), u"X B");

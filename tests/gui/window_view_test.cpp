@@ -88,9 +88,9 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
     EXPECT_EQ(tabs->tabText(0), "R&F RADIO");
     EXPECT_EQ(tabs->tabText(1), "&GPRS SETUP");
     const std::pair<const char*, const char*> names[] = {
-        {"Text1", "Callsign"},       {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
-        {"Text2", "Virtual GPS"},    {"Combo16", "Backlight"}, {"Text15", "Turn time"},
-        {"Command1", "Read Config"}, {"Combo15", "Server:"},   {"Text18", "APN"},
+        {"Text1", "Callsign (Main)"}, {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
+        {"Text2", "Virtual GPS"},     {"Combo16", "Backlight"}, {"Text15", "Turn time"},
+        {"Command1", "Read Config"},  {"Combo15", "Server:"},   {"Text18", "APN"},
     };
     for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
     EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::Password);
@@ -299,7 +299,10 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
     window.TxtDisp.set_text(log);
     EXPECT_EQ(monitor->toPlainText(), shown_text(log));
     EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
-    EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
+    // The last line is in view (at a scale where only part of the line above it fits, the bar
+    // need not be at its very end).
+    EXPECT_TRUE(monitor->viewport()->rect().contains(monitor->cursorRect()));
+    EXPECT_GE(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum() - 1);
 
     view.toggle_monitor();
     EXPECT_EQ(view.form()->size(), view.designed_size());

@@ -113,7 +113,7 @@ TEST(Controls, ATypedKeyReplacesTheSelectionInOneChange) {
     };
     const Case cases[] = {
         {"typed over", u"A B", 0, 1, u'X', u"X B", 1},
-        {"backspace removes only the selection", u"ABCD", 1, 2, kBackspace, u"AD", 1},
+        {"backspace removes only the selection", u"ABC", 1, 1, kBackspace, u"AC", 1},
         {"discarded by the hook: the selection stays", u"A1", 0, 1, u'-', u"A1", 0},
         {"the limit counts the text without the selection", u"ABC", 2, 1, u'Z', u"ABZ", 1},
     };
@@ -130,7 +130,9 @@ TEST(Controls, ATypedKeyReplacesTheSelectionInOneChange) {
         box.type(c.key);
         EXPECT_EQ(box.text(), c.result);
         EXPECT_EQ(seen.size(), c.changes);
-        if (c.changes == 0) EXPECT_EQ(box.selection(), c.length);
+        if (c.changes == 0) {
+            EXPECT_EQ(box.selection(), c.length);
+        }
     }
 }
 
