@@ -36,7 +36,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     once program "$program" --quit-after-show --settings-dir "$settings"
     once bare "$bare"
   done
-' 2>/dev/null | awk '
+' | awk '
   function median(a, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2

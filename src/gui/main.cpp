@@ -119,7 +119,9 @@ int main(int argc, char* argv[]) {
                               program.settings_file());
     }
 #endif
-    if (parser.isSet(quit_after_show)) view.installEventFilter(new QuitAfterFirstPaint(&view));
+    // The form is what is drawn: the window itself is covered by its scroll area.
+    if (parser.isSet(quit_after_show))
+        view.form()->installEventFilter(new QuitAfterFirstPaint(&view));
     view.show();
     return QApplication::exec();
 }
