@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# Captures the desktop window, started with the virtual tracker, into docs/screenshot.png.
-# Needs xvfb-run, xwininfo (x11-utils) and ImageMagick's import.
+# Captures the desktop window, started with the virtual tracker, for the README: both pages at
+# the normal scale (docs/rf-radio.png, docs/gprs-setup.png) and the first page at twice the
+# scale on a 1366x768 screen (docs/rf-radio-2x.png), scrolled down to show that the bottom of
+# the form, Exit included, stays reachable.
+# Needs xvfb-run, xwininfo (x11-utils), xdotool and ImageMagick's import.
 # Usage: scripts/screenshot.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 program=$build/bin/ornix-config
-out=$root/docs/screenshot.png
 [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
 mkdir -p "$root/docs"
 
-export program out
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  set -euo pipefail
-  title="Quorvex ORNIX APRS Tracker"
-  "$program" --simulate &
-  pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  for _ in $(seq 100); do
-    xwininfo -name "$title" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  sleep 1  # let it finish drawing
-  info=$(xwininfo -name "$title")
-  value() { sed -n "s/^ *$1: *//p" <<<"$info"; }
-  geometry="$(value Width)x$(value Height)+$(value "Absolute upper-left X")+$(value "Absolute upper-left Y")"
-  import -window root -crop "$geometry" +repage "$out"
-'
-echo "$out"
+# shot SCALE SCREEN KEYS OUT: starts the program, presses KEYS (xdotool key names, may be
+# empty), captures the window into OUT.
+shot() {
+  export program scale=$1 keys=$3 out=$root/docs/$4
+  xvfb-run -a -s "-screen 0 $2x24" bash -c '
+    set -euo pipefail
+    title="Quorvex ORNIX APRS Tracker"
+    QT_SCALE_FACTOR=$scale "$program" --simulate &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    id=
+    for _ in $(seq 100); do
+      id=$(xdotool search --name "$title" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+      sleep 0.1
+    done
+    sleep 1  # let it finish drawing
+    if [ -n "$keys" ]; then
+      # No window manager: the keys go where the pointer is.
+      xdotool mousemove --window "$id" 5 5 windowfocus "$id" 2>/dev/null || true
+      for key in $keys; do xdotool key "$key"; sleep 0.5; done
+      sleep 1
+    fi
+    # The title may carry the edited mark by now: the window is found by its id.
+    info=$(xwininfo -id "$id")
+    value() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+    geometry="$(value Width)x$(value Height)+$(value "Absolute upper-left X")+$(value "Absolute upper-left Y")"
+    import -window root -crop "$geometry" +repage "$out"
+  '
+  echo "$root/docs/$4"
+}
+
+shot 1 1024x768 "" rf-radio.png
+shot 1 1024x768 "alt+g" gprs-setup.png
+# Keyboard focus on Exit scrolls the form to it.
+shot 2 1366x768 "shift+Tab" rf-radio-2x.png

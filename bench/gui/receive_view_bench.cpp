@@ -1,6 +1,8 @@
-// Receive dispatch cost per byte with the Qt view bound: every control change the dispatch
-// makes is mirrored into its widget at once, and the shown window repaints after each report
-// (a receive event is followed by a return to the event loop).
+// Receive dispatch cost per byte with the Qt view bound: the control changes the dispatch
+// makes are mirrored into their widgets once back in the event loop, and the shown window
+// repaints after each report. The steady state repeats one report into one window (after the
+// first pass few fields change); the first report goes into a fresh window each time, where
+// every field changes.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,35 @@ void BM_ReceiveDispatchView(benchmark::State& state) {
                                [] { QApplication::processEvents(); });
 }
 BENCHMARK(BM_ReceiveDispatchView)->ArgName("page")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstReportView(benchmark::State& state) {
+    const int page = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ornix::app::MainWindow w;
+            ornix::gui::WindowView view(w);
+            view.show();
+            w.SSTab1.set_current_page(page);
+            QApplication::processEvents();
+            state.ResumeTiming();
+            for (char byte : ornix::bench::kReport)
+                ornix::link::receive_bytes(w, std::string_view(&byte, 1));
+            QApplication::processEvents();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const auto bytes = state.iterations() * static_cast<std::int64_t>(ornix::bench::kReport.size());
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FirstReportView)
+    ->ArgName("page")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
 
 void BM_ReceiveNoiseView(benchmark::State& state) {
     ornix::app::MainWindow w;

@@ -68,6 +68,9 @@ MainWindow::MainWindow() {
     Label19.on_update.connect([this] { ++status_updates; });
 
     // Start-up states beyond the design: these fields only show values the tracker sets.
+    // The four dashes are the program's own text; the limit of three is for typing, which
+    // this display-only box never takes.
+    Text5.set_max_length(4);
     Text5.set_text(u"----");
     Text5.set_enabled(false);
     Label21.set_enabled(false);

@@ -14,40 +14,44 @@
 #define ORNIX_TEXT_BOXES(X)                                                                       \
     X(Text1)                                                                                      \
     X(Text2)                                                                                      \
-    X(Text3) X(Text4) X(Text5) X(Text6) X(Text7) X(Text8) X(Text9) X(Text10) X(Text11) X(Text12)  \
-        X(Text13) X(Text14) X(Text15) X(Text16) X(Text17) X(Text18) X(Text19) X(Text20) X(Text21) \
-            X(Text24) X(Text25) X(Text27) X(TxtDisp)
-#define ORNIX_COMBO_BOXES(X)                                                                    \
-    X(Combo1)                                                                                   \
-    X(Combo2)                                                                                   \
-    X(Combo3) X(Combo4) X(Combo5) X(Combo6) X(Combo7) X(Combo8) X(Combo9) X(Combo10) X(Combo11) \
-        X(Combo12) X(Combo13) X(Combo14) X(Combo15) X(Combo16) X(Combo17) X(Combo18)            \
-            X(CmbCommPort)
-#define ORNIX_CHECK_BOXES(X)                                                                    \
-    X(Check1)                                                                                   \
-    X(Check2)                                                                                   \
-    X(Check3) X(Check4) X(Check5) X(Check6) X(Check7) X(Check8) X(Check9) X(Check10) X(Check11) \
-        X(Check12) X(Check13) X(Check14) X(Check15) X(Check16) X(Check17)
+    X(Text3)                                                                                      \
+    X(Text4) X(Text5) X(Text6) X(Text7) X(Text8) X(Text9) X(Text10) X(Text11) X(Text12) X(Text13) \
+        X(Text14) X(Text15) X(Text16) X(Text17) X(Text18) X(Text19) X(Text20) X(Text21) X(Text24) \
+            X(Text25) X(Text27) X(TxtDisp)
+#define ORNIX_COMBO_BOXES(X)                                                                     \
+    X(Combo1)                                                                                    \
+    X(Combo2)                                                                                    \
+    X(Combo3)                                                                                    \
+    X(Combo4) X(Combo5) X(Combo6) X(Combo7) X(Combo8) X(Combo9) X(Combo10) X(Combo11) X(Combo12) \
+        X(Combo13) X(Combo14) X(Combo15) X(Combo16) X(Combo17) X(Combo18) X(CmbCommPort)
+#define ORNIX_CHECK_BOXES(X)                                                                     \
+    X(Check1)                                                                                    \
+    X(Check2)                                                                                    \
+    X(Check3)                                                                                    \
+    X(Check4) X(Check5) X(Check6) X(Check7) X(Check8) X(Check9) X(Check10) X(Check11) X(Check12) \
+        X(Check13) X(Check14) X(Check15) X(Check16) X(Check17)
 #define ORNIX_OPTION_GROUPS(X) X(Option1) X(Option2)
 #define ORNIX_SLIDERS(X) X(Slider1) X(Slider2) X(Slider3)
 #define ORNIX_LABELS(X)                                                                          \
     X(Label1)                                                                                    \
     X(Label2)                                                                                    \
-    X(Label3) X(Label4) X(Label5) X(Label6) X(Label7) X(Label8) X(Label9) X(Label10) X(Label11)  \
-        X(Label12) X(Label13) X(Label14) X(Label15) X(Label16) X(Label17) X(Label19) X(Label20)  \
-            X(Label21) X(Label22) X(Label23) X(Label24) X(Label25) X(Label26) X(Label27)         \
-                X(Label28) X(Label29) X(Label30) X(Label31) X(Label32) X(Label33) X(Label34)     \
-                    X(Label35) X(Label36) X(Label37) X(Label38) X(Label39) X(Label40) X(Label41) \
-                        X(Label42) X(Label43) X(Label44) X(Label45) X(Label46) X(Label47)        \
-                            X(Label49) X(Label51)
+    X(Label3)                                                                                    \
+    X(Label4) X(Label5) X(Label6) X(Label7) X(Label8) X(Label9) X(Label10) X(Label11) X(Label12) \
+        X(Label13) X(Label14) X(Label15) X(Label16) X(Label17) X(Label19) X(Label20) X(Label21)  \
+            X(Label22) X(Label23) X(Label24) X(Label25) X(Label26) X(Label27) X(Label28)         \
+                X(Label29) X(Label30) X(Label31) X(Label32) X(Label33) X(Label34) X(Label35)     \
+                    X(Label36) X(Label37) X(Label38) X(Label39) X(Label40) X(Label41) X(Label42) \
+                        X(Label43) X(Label44) X(Label45) X(Label46) X(Label47) X(Label49)        \
+                            X(Label51)
 #define ORNIX_BUTTONS(X) \
     X(Command0)          \
     X(Command1) X(Command2) X(Command3) X(Command4) X(Command5) X(Command6) X(Command7) X(Command8)
-#define ORNIX_FRAMES(X)                                                                         \
-    X(Frame1)                                                                                   \
-    X(Frame2)                                                                                   \
-    X(Frame3) X(Frame4) X(Frame5) X(Frame6) X(Frame7) X(Frame8) X(Frame9) X(Frame10) X(Frame11) \
-        X(Frame12) X(Frame13) X(Frame14) X(Frame15) X(Frame16) X(Frame17) X(Frame18) X(Frame19)
+#define ORNIX_FRAMES(X)                                                                          \
+    X(Frame1)                                                                                    \
+    X(Frame2)                                                                                    \
+    X(Frame3)                                                                                    \
+    X(Frame4) X(Frame5) X(Frame6) X(Frame7) X(Frame8) X(Frame9) X(Frame10) X(Frame11) X(Frame12) \
+        X(Frame13) X(Frame14) X(Frame15) X(Frame16) X(Frame17) X(Frame18) X(Frame19)
 
 namespace ornix::app {
 
@@ -118,6 +122,8 @@ class MainWindow {
     std::set<const toolkit::EditableText*> gprs_filled;
     std::uint8_t ConnectAttempt = 0;
     std::uint8_t DispAttempt = 0;
+    // Above 0 while received bytes are being dispatched: a view may show the changes later.
+    int receiving = 0;
     // While a freshly opened port settles, what arrives is left waiting and then discarded.
     bool port_settling = false;
     // Counts the status line's updates: a text is still standing while the count is the same.
@@ -126,6 +132,19 @@ class MainWindow {
     std::uint64_t file_failure_shown_at = 0;
     // The name last chosen in a save or open dialog, proposed again by the save dialog.
     std::u16string dialog_file_name;
+
+    // How far the exchange with the tracker has come, for a view's progress bar.
+    struct Progress {
+        std::u16string step;  // what is being counted: "Handshake attempt", "Writing record"
+        int done = 0;
+        int total = 0;  // 0: no known end
+    };
+    Progress progress;
+    toolkit::Signal<> on_progress;
+    void show_progress(std::u16string step, int done, int total) {
+        progress = {std::move(step), done, total};
+        on_progress.fire();
+    }
 
     // The status and hint line.
     void show_status(std::u16string text) {

@@ -18,6 +18,7 @@ Program::Program(platform::Host& host, std::filesystem::path settings_folder)
     files::install(*this);
     gprs::install(*this);
     window.Command3.on_click.connect([this] { exit_clicked(); });
+    files::mark_editor_clean(*this);
 }
 
 std::filesystem::path Program::settings_file() const {
@@ -28,9 +29,7 @@ void Program::open_window() {
     window.CmbCommPort.set_text(
         link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, settings_file()));
     link::list_ports(*this);
-    host.serial().close();
-    // The listing tried every port in turn; a write before any read must not go to whichever
-    // came last, but to the remembered one.
+    // A write before any read goes to the remembered port.
     link::configure_port(*this, link::Speed::baud9600);
 }
 

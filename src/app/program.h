@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/exchange.h"
 #include "app/main_window.h"
@@ -29,10 +30,15 @@ class Program {
     // folder that cannot be written never sends a read to another port.
     std::map<std::u16string, std::u16string, std::less<>> stored_port_settings;
 
+    // The editor in the file form as last read, loaded or saved (files/file_actions.h).
+    std::string clean_editor;
+    // The ports in the port box's list, in its order.
+    std::vector<platform::PortInfo> listed_ports;
+
     // The port settings file inside the settings folder.
     std::filesystem::path settings_file() const;
 
-    // Window opening: the remembered port and the ports that can be opened.
+    // Window opening: the remembered port and the ports the system knows.
     void open_window();
     // Window closing by its frame: closes the port, sends nothing, and gives true. During an
     // exchange it asks the exchange to stop and gives false: the window stays until the

@@ -6,7 +6,10 @@ namespace ornix::app {
 
 namespace {
 
+// The help text is also the control's own, so a view can offer it as a tooltip and on
+// keyboard focus.
 void hint(MainWindow& w, toolkit::Control& control, const char16_t* text) {
+    control.help = text;
     control.on_pointer_move.connect([&w, text] { w.show_status(text); });
 }
 

@@ -14,6 +14,7 @@
 
 #include "cli/session.h"
 #include "files/config_file.h"
+#include "link/serial_control.h"
 #include "platform/text.h"
 #include "qt/qt_host.h"
 
@@ -45,7 +46,10 @@ int ports_command(Context& context) {
     context.start_qt();
     qt::QtHost host;
     for (const auto& info : host.list_ports()) {
-        std::cout << info.name << '\t' << info.device << '\t' << info.description << '\n';
+        std::cout << info.name << '\t' << info.device << '\t' << link::port_details(info);
+        if (!info.accessible)
+            std::cout << " [" << platform::to_utf8(link::no_access_hint(info)) << ']';
+        std::cout << '\n';
     }
     return kExitDone;
 }

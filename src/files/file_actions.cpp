@@ -96,6 +96,12 @@ std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string
 }  // namespace
 
 void install(app::Program& p) {
+    // Before the handlers that replace the fields.
+    p.window.Command0.on_click.connect_first([&p] { keep_edits(p); });
+    p.window.Command1.on_click.connect_first([&p] {
+        // A click during a read stops it and replaces nothing.
+        if (!p.host.serial().is_open()) keep_edits(p);
+    });
     p.window.Command5.on_click.connect([&p] { save_clicked(p); });
     p.window.Command4.on_click.connect([&p] { load_clicked(p); });
     p.window.Command8.on_click.connect([&p] { load_clicked(p); });
@@ -109,7 +115,7 @@ void save_clicked(app::Program& p) {
     auto chosen = p.host.save_dialog(request);
     if (!chosen || chosen->empty()) return;
     p.window.dialog_file_name = path_text(*chosen);
-    save_to_path(p.window, *chosen);
+    if (save_to_path(p.window, *chosen)) mark_editor_clean(p);
 }
 
 void load_clicked(app::Program& p) {
@@ -119,7 +125,8 @@ void load_clicked(app::Program& p) {
     auto chosen = p.host.open_dialog(request);
     if (!chosen || chosen->empty()) return;
     p.window.dialog_file_name = path_text(*chosen);
-    load_from_path(p.window, *chosen);
+    keep_edits(p);
+    if (load_from_path(p.window, *chosen) != LoadOutcome::unreadable) mark_editor_clean(p);
 }
 
 fs::path backups_folder(const app::Program& p) {
@@ -149,6 +156,19 @@ std::optional<fs::path> write_backup(app::Program& p) {
     }
     prune_backups(folder, *file);
     return file;
+}
+
+void mark_editor_clean(app::Program& p) {
+    p.clean_editor = file_bytes(p.window);
+}
+
+bool editor_modified(const app::Program& p) {
+    return file_bytes(p.window) != p.clean_editor;
+}
+
+std::optional<fs::path> keep_edits(app::Program& p) {
+    if (!editor_modified(p)) return std::nullopt;
+    return write_backup(p);
 }
 
 }  // namespace ornix::files

@@ -30,4 +30,12 @@ std::filesystem::path backups_folder(const app::Program& p);
 // could not be written, nullopt, and Label19 gets a warning below what it shows.
 std::optional<std::filesystem::path> write_backup(app::Program& p);
 
+// The editor as last read, loaded or saved, to tell whether it holds edits of the user's.
+void mark_editor_clean(app::Program& p);
+bool editor_modified(const app::Program& p);
+// Call before Read Config, Load Default or Load file replace the fields: an editor holding edits
+// is kept as a backup first, which Load file can bring back. The file written, or nullopt when
+// there was nothing to keep or it could not be written.
+std::optional<std::filesystem::path> keep_edits(app::Program& p);
+
 }  // namespace ornix::files

@@ -14,6 +14,7 @@
 
 #include "app/program.h"
 #include "gui/gui_host.h"
+#include "gui/program_view.h"
 #include "gui/window_view.h"
 #include "link/port_settings.h"
 #include "platform/text.h"
@@ -166,6 +167,7 @@ int main(int argc, char* argv[]) {
     program.close_deferred = [&] { view.close(); };
 
     program.open_window();
+    ornix::gui::attach(view, program);
 #ifndef _WIN32
     if (tracker) {
         // In the port box and in the settings, which Exit and the GPRS page open from.
@@ -175,7 +177,9 @@ int main(int argc, char* argv[]) {
                               program.settings_file());
     }
 #endif
-    if (parser.isSet(quit_after_show)) view.installEventFilter(new QuitAfterFirstPaint(&view));
+    // The form is what is drawn: the window itself is covered by its scroll area.
+    if (parser.isSet(quit_after_show))
+        view.form()->installEventFilter(new QuitAfterFirstPaint(&view));
     view.show();
     return QApplication::exec();
 }

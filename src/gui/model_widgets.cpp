@@ -1,6 +1,7 @@
 #include "gui/model_widgets.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -65,7 +66,17 @@ void ModelLineEdit::refresh() {
     shown_caret_ = caret;
 }
 
+void ModelLineEdit::set_secret(bool secret) {
+    secret_ = secret;
+    setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+}
+
 void ModelLineEdit::keyPressEvent(QKeyEvent* event) {
+    // The line edit's own show-while-editing mode never switches on here, since the keys are
+    // handled below: the typist sees what they type until they leave the box.
+    if (secret_ && (is_typed(*event) || event->key() == Qt::Key_Backspace)) {
+        setEchoMode(QLineEdit::Normal);
+    }
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // A single-line box takes no line end, and in a combo box Enter is not a pick.
@@ -92,22 +103,22 @@ void ModelLineEdit::focusOutEvent(QFocusEvent* event) {
     // report its text as picked when it matches an item.
     const QSignalBlocker blocker(this);
     QLineEdit::focusOutEvent(event);
+    if (secret_) setEchoMode(QLineEdit::Password);
+}
+
+void ModelLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (secret_ && !event->commitString().isEmpty()) setEchoMode(QLineEdit::Normal);
+    QLineEdit::inputMethodEvent(event);
 }
 
 void ModelLineEdit::type_text(const QString& text) {
-    remove_selection();
-    model_->set_caret(static_cast<std::size_t>(cursorPosition()));
+    if (hasSelectedText()) {
+        model_->select(static_cast<std::size_t>(selectionStart()),
+                       static_cast<std::size_t>(selectionLength()));
+    } else {
+        model_->set_caret(static_cast<std::size_t>(cursorPosition()));
+    }
     for (QChar ch : text) model_->type(ch.unicode());
-    refresh();
-}
-
-void ModelLineEdit::remove_selection() {
-    if (!hasSelectedText()) return;
-    const auto start = static_cast<std::size_t>(selectionStart());
-    std::u16string text = model_->text();
-    text.erase(start, static_cast<std::size_t>(selectionLength()));
-    model_->set_text(std::move(text));
-    model_->set_caret(start);
     refresh();
 }
 
@@ -124,14 +135,20 @@ void ModelLineEdit::apply_edit(const QString& edited) {
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
         ++suffix;
     }
-    if (const std::size_t removed = before.size() - prefix - suffix; removed > 0) {
+    const std::size_t removed = before.size() - prefix - suffix;
+    std::u16string inserted;
+    for (char16_t ch : after.substr(prefix, after.size() - prefix - suffix)) {
+        if (QChar(ch).isPrint()) inserted.push_back(ch);
+    }
+    if (inserted.empty()) {
+        // A plain removal is one change.
         std::u16string kept = before;
         kept.erase(prefix, removed);
         model_->set_text(std::move(kept));
-    }
-    model_->set_caret(prefix);
-    for (char16_t ch : after.substr(prefix, after.size() - prefix - suffix)) {
-        if (QChar(ch).isPrint()) model_->type(ch);
+        model_->set_caret(prefix);
+    } else {
+        model_->select(prefix, removed);
+        for (char16_t ch : inserted) model_->type(ch);
     }
     refresh();
 }
@@ -158,6 +175,11 @@ void ModelTextView::refresh() {
         return;
     }
     show_model();
+}
+
+void ModelTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    ensureCursorVisible();
 }
 
 void ModelTextView::show_model() {

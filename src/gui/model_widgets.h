@@ -29,6 +29,8 @@ class TextModel {
     virtual void type(char16_t ch) = 0;
     virtual void set_text(std::u16string text) = 0;
     virtual void set_caret(std::size_t caret) = 0;
+    // The next typed character replaces these characters.
+    virtual void select(std::size_t start, std::size_t length) = 0;
 };
 
 template <typename Box>
@@ -40,32 +42,36 @@ class BoxTextModel final : public TextModel {
     void type(char16_t ch) override { box_.type(ch); }
     void set_text(std::u16string text) override { box_.set_text(std::move(text)); }
     void set_caret(std::size_t caret) override { box_.set_caret(caret); }
+    void select(std::size_t start, std::size_t length) override { box_.select(start, length); }
 
   private:
     Box& box_;
 };
 
 // A single-line edit whose text is the model's. Typed characters go one by one through the
-// model's key hook and limit (Backspace too); other edits (Delete, cut, paste, drops) are
-// handed over as a removal followed by the inserted characters typed, so a paste meets the
-// same filters as typing.
+// model's key hook and limit (Backspace too), the first replacing the selection; other edits
+// (Delete, cut, paste, drops) are handed over the same way, as the removed run selected and
+// the inserted characters typed, so a paste meets the same filters as typing.
 class ModelLineEdit : public QLineEdit {
   public:
     explicit ModelLineEdit(std::unique_ptr<TextModel> model, QWidget* parent = nullptr);
 
     // Shows the model's text, and its caret when the model moved it.
     void refresh();
+    // A password: masked, but shown while the user types it, until the box loses focus.
+    void set_secret(bool secret);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     void type_text(const QString& text);
-    void remove_selection();
     void apply_edit(const QString& edited);
 
     std::unique_ptr<TextModel> model_;
+    bool secret_ = false;
     std::size_t shown_caret_ = 0;
 };
 
@@ -81,6 +87,10 @@ class ModelTextView : public QPlainTextEdit {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+  protected:
+    // Shown or resized: the caret is kept in view with the new size.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void show_model();

@@ -1,6 +1,7 @@
 #include "gui/window_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -8,15 +9,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,10 +45,12 @@ QString qstr(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
 
-// Hands the pointer movement over a widget (or any widget inside it) to its control.
+// Hands the pointer movement over a widget (or any widget inside it) to its control, and
+// shows the control's help text on the hint line when the widget takes keyboard focus, as the
+// pointer would.
 class PointerForwarder : public QObject {
   public:
-    using QObject::QObject;
+    PointerForwarder(app::MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
 
     void watch(QWidget* widget, toolkit::Control& control) {
         QList<QWidget*> all = widget->findChildren<QWidget*>();
@@ -56,14 +64,21 @@ class PointerForwarder : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove) {
-            if (auto it = controls_.find(watched); it != controls_.end())
-                it->second->pointer_move();
+        const auto type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::FocusIn) return false;
+        auto it = controls_.find(watched);
+        if (it == controls_.end()) return false;
+        toolkit::Control& control = *it->second;
+        if (type == QEvent::MouseMove) {
+            control.pointer_move();
+        } else if (!control.help.empty() && control.enabled()) {
+            window_.show_status(control.help);
         }
         return false;
     }
 
   private:
+    app::MainWindow& window_;
     std::unordered_map<QObject*, toolkit::Control*> controls_;
 };
 
@@ -94,6 +109,7 @@ class TabWidget : public QTabWidget {
 
     QWidget* add_page(const QString& caption) {
         auto* page = new QWidget;
+        page->setFocusPolicy(Qt::NoFocus);
         auto* surface = new QWidget(page);
         surfaces_.push_back(surface);
         addTab(page, caption);
@@ -121,6 +137,40 @@ class TabWidget : public QTabWidget {
 
     std::vector<QWidget*> surfaces_;
 };
+
+// A combo box that tells before its list opens, so the list can be brought up to date.
+class RefreshingComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+};
+
+// Keyboard access keys, put into the shown captions only: the captions themselves are the
+// program's texts. Page by page no letter is taken twice, and the tab keys clash with none.
+struct Mnemonic {
+    const char* control;
+    char16_t letter;
+};
+
+constexpr Mnemonic kMnemonics[] = {
+    {"Command1", u'R'}, {"Command2", u'W'}, {"Command0", u'D'},
+    {"Command4", u'L'}, {"Command5", u'S'}, {"Command3", u'x'},
+    {"Command8", u'L'}, {"Command6", u'R'}, {"Command7", u'S'},
+};
+constexpr char16_t kTabMnemonics[] = {u'F', u'G'};
+
+QString with_mnemonic(const std::u16string& caption, char16_t letter) {
+    QString shown = QString::fromStdU16String(caption);
+    shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
+    const auto at = shown.indexOf(QChar(letter));
+    if (at >= 0) shown.insert(at, QChar(u'&'));
+    return shown;
+}
 
 // Inputs without a caption of their own are named by the control that captions them on the
 // form (a label, a check box or a frame), or by a short description where the form has none.
@@ -188,15 +238,6 @@ std::u16string caption_of(const toolkit::Control& control) {
     return {};
 }
 
-// Connects a refresh to the control and runs it once; it stops with the widget.
-template <typename W, typename F>
-void bind(toolkit::Control& control, W* widget, F refresh) {
-    refresh();
-    control.on_update.connect([guard = QPointer<W>(widget), refresh] {
-        if (guard) refresh();
-    });
-}
-
 void refresh_items(QComboBox* combo, const toolkit::ComboBox& box) {
     const auto& items = box.items();
     bool same = combo->count() == static_cast<int>(items.size());
@@ -225,6 +266,38 @@ bool runs_dialogue(const std::string& button) {
 
 }  // namespace
 
+// Connects a refresh to the control and runs it once; it stops with the widget. What the
+// receive side changes is shown once per turn of the event loop: a report arrives byte by
+// byte and sets a field once per byte of its line.
+void WindowView::bind(toolkit::Control& control, QWidget* widget, std::function<void()> refresh) {
+    refresh();
+    auto& binding = *bindings_.emplace_back(
+        std::make_unique<Binding>(Binding{QPointer<QWidget>(widget), std::move(refresh)}));
+    control.on_update.connect([this, &binding] {
+        if (!binding.widget) return;
+        if (window_.receiving == 0) {
+            binding.refresh();
+            return;
+        }
+        if (binding.pending) return;
+        binding.pending = true;
+        pending_.push_back(&binding);
+        if (pending_.size() == 1) {
+            QMetaObject::invokeMethod(
+                this, [this] { flush(); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+void WindowView::flush() {
+    // A refresh may change nothing in the model, so nothing is added meanwhile.
+    for (Binding* binding : pending_) {
+        binding->pending = false;
+        if (binding->widget) binding->refresh();
+    }
+    pending_.clear();
+}
+
 int TwipScale::px(int twips) const {
     return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
 }
@@ -233,24 +306,88 @@ QRect TwipScale::rect(const toolkit::Place& place) const {
     return {px(place.left), px(place.top), px(place.width), px(place.height)};
 }
 
+namespace {
+
+// The design's small dialog font, narrow where the system has a narrow cut: the captions were
+// fitted to a narrow face.
+QFont design_font(QFont font) {
+    font.setPointSizeF(8);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+// How much larger than designed the whole layout must be for every caption to fit its place
+// in this font, wrapping where the design gives it the height: at least 1, so the layout keeps
+// its proportions and grows with the font.
+double fit_factor(const QFont& font, double dpi) {
+    const QFontMetrics metrics(font);
+    const TwipScale designed(dpi);
+    double factor = 1.0;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind != Kind::label || *spec.caption == u'\0') continue;
+        const QString text = qstr(spec.caption);
+        const auto fits = [&](double f) {
+            const int width = designed.px(static_cast<int>(spec.place.width * f));
+            const int height = designed.px(static_cast<int>(spec.place.height * f));
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, width, 1 << 16), Qt::TextWordWrap, text);
+            return needed.width() <= width && needed.height() <= std::max(height, metrics.height());
+        };
+        // Grown in small steps; a caption that needs more than half again is left to clip
+        // rather than blow the window up.
+        while (factor < 1.5 && !fits(factor)) factor += 0.02;
+    }
+    return factor;
+}
+
+}  // namespace
+
 WindowView::WindowView(app::MainWindow& window, QWidget* parent)
-    : QWidget(parent), window_(window), scale_(screen()->logicalDotsPerInch()) {
-    setWindowTitle(qstr(app::kWindowCaption));
-    // The design's small dialog font, narrow where the system has a narrow cut: the captions
-    // were fitted to a narrow face.
-    QFont small = font();
-    small.setPointSizeF(8);
-    small.setStretch(QFont::SemiCondensed);
-    setFont(small);
+    : QWidget(parent),
+      window_(window),
+      scale_(screen()->logicalDotsPerInch() *
+             fit_factor(design_font(font()), screen()->logicalDotsPerInch())) {
+    // Qt puts the modified mark where "[*]" stands.
+    setWindowTitle(qstr(app::kWindowCaption) + QStringLiteral("[*]"));
+    setFont(design_font(font()));
+
+    // The form keeps the designed layout at the screen's scale; the window around it can be
+    // any size, and scrolls the form when it is smaller.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    form_ = new QWidget;
+    form_->setFixedSize(designed_size());
+    scroll_->setWidget(form_);
+    // Whatever takes keyboard focus is scrolled into view, however it got there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && form_->isAncestorOf(now)) scroll_->ensureWidgetVisible(now);
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
 
     build();
-    add_progress_bar("Frame11");
-    add_progress_bar("Frame17");
+    // Under the status line beside the title, and under the GPRS monitor.
+    add_progress_bar("Frame12", {3000, 20, 3300, 230});
+    add_progress_bar("Frame16", {360, 8060, 6735, 220});
+    window_.on_progress.connect([view = QPointer<WindowView>(this)] {
+        if (view && view->busy()) view->show_progress();
+    });
     name_inputs();
+    order_tab_stops();
+    // The monitor and what lies beside it are out of sight until widened to, and out of the
+    // tab chain meanwhile.
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (*spec.container == '\0' && spec.place.left >= app::kDesignWidth) {
+            beyond_design_.push_back(widgets_.at(spec.name));
+            beyond_design_.back()->hide();
+        }
+    }
 
-    setMinimumSize(designed_size());
-    setMaximumSize(full_size());
-    resize(designed_size());
+    setMinimumSize(scale_.px(2400), scale_.px(1800));
+    fit_to(designed_size());
 
     auto* monitor = new QAction(QStringLiteral("Monitor"), this);
     monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -308,7 +445,30 @@ QSize WindowView::full_size() const {
 }
 
 void WindowView::toggle_monitor() {
-    resize(width() < full_size().width() ? full_size() : designed_size());
+    const bool show = form_->width() < full_size().width();
+    form_->setFixedSize(show ? full_size() : designed_size());
+    for (QWidget* w : beyond_design_) w->setVisible(show);
+    fit_to(form_->size());
+}
+
+void WindowView::schedule_title() {
+    if (title_pending_) return;
+    title_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        title_pending_ = false;
+        setWindowModified(modified && modified());
+    });
+}
+
+void WindowView::fit_to(QSize form_size) {
+    QSize size = form_size;
+    if (QScreen* shown_on = screen()) {
+        // Room for the window frame; what does not fit scrolls.
+        const QSize room =
+            shown_on->availableGeometry().size() - QSize(scale_.px(240), scale_.px(720));
+        size = size.boundedTo(room.expandedTo(minimumSize()));
+    }
+    resize(size);
 }
 
 void WindowView::closeEvent(QCloseEvent* event) {
@@ -321,11 +481,16 @@ void WindowView::closeEvent(QCloseEvent* event) {
 }
 
 void WindowView::build() {
-    auto* pointer = new PointerForwarder(this);
+    auto* pointer = new PointerForwarder(window_, this);
     for (const ControlSpec& spec : app::catalogue()) {
         QWidget* w = create(spec, container_of(spec));
         w->setGeometry(scale_.rect(spec.place));
         pointer->watch(w, *window_.find(spec.name));
+    }
+    for (toolkit::Control* control : window_.controls()) {
+        control->on_update.connect([view = QPointer<WindowView>(this)] {
+            if (view) view->schedule_title();
+        });
     }
     // Controls are drawn above the frames beside them: the hop boxes of Path1 and Path2 sit on
     // the page over the "Main" frame.
@@ -340,7 +505,7 @@ void WindowView::build() {
 
 QWidget* WindowView::container_of(const ControlSpec& spec) {
     const std::string container = spec.container;
-    if (container.empty()) return this;
+    if (container.empty()) return form_;
     if (container == "SSTab1") return pages_.at(static_cast<std::size_t>(spec.page));
     return widgets_.at(container);
 }
@@ -384,8 +549,7 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             } else {
                 auto* w = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::TextBox>>(box),
                                             parent);
-                // Shown while being typed, masked otherwise.
-                if (box.secret) w->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+                w->set_secret(box.secret);
                 bind(box, w, [w, &box] {
                     w->setEnabled(box.enabled());
                     w->refresh();
@@ -396,7 +560,12 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
         }
         case Kind::combo_box: {
             auto& box = static_cast<toolkit::ComboBox&>(control);
-            auto* w = new QComboBox(parent);
+            auto* w = new RefreshingComboBox(parent);
+            if (spec.list == app::List::ports) {
+                w->before_popup = [this] {
+                    if (on_port_list_opening) on_port_list_opening();
+                };
+            }
             ModelLineEdit* edit = nullptr;
             if (!box.list_only()) {
                 w->setEditable(true);
@@ -463,9 +632,16 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             const bool dialogue = runs_dialogue(spec.name);
             connect(w, &QPushButton::clicked, this,
                     [this, &button, dialogue] { act(dialogue, [&button] { button.click(); }); });
-            bind(button, w, [w, &button] {
-                w->setText(qstr(button.caption()));
-                w->setAccessibleName(qstr(button.caption()));
+            char16_t letter = 0;
+            for (const Mnemonic& m : kMnemonics) {
+                if (spec.name == std::string_view(m.control)) letter = m.letter;
+            }
+            bind(button, w, [this, w, &button, letter] {
+                w->setText(with_mnemonic(button.caption(), letter));
+                const auto suffix = accessible_suffix_.find(button.name());
+                w->setAccessibleName(qstr(button.caption()) + (suffix == accessible_suffix_.end()
+                                                                   ? QString()
+                                                                   : suffix->second));
                 w->setEnabled(button.enabled());
             });
             created = w;
@@ -489,7 +665,8 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
 QTabWidget* WindowView::create_tab(toolkit::TabControl& tab, QWidget* parent) {
     auto* w = new TabWidget(scale_.px(360), parent);
     for (std::size_t i = 0; i < tab.page_count(); ++i) {
-        pages_.push_back(w->add_page(qstr(tab.page_caption(i))));
+        const char16_t letter = i < std::size(kTabMnemonics) ? kTabMnemonics[i] : 0;
+        pages_.push_back(w->add_page(with_mnemonic(tab.page_caption(i), letter)));
     }
     // Selecting the GPRS page, or leaving it, talks to the tracker.
     connect(w, &QTabWidget::currentChanged, this,
@@ -505,34 +682,125 @@ QTabWidget* WindowView::create_tab(toolkit::TabControl& tab, QWidget* parent) {
     return w;
 }
 
-void WindowView::add_progress_bar(const std::string& frame) {
-    QWidget* container = widgets_.at(frame);
-    auto* bar = new QProgressBar(container);
-    // No percentage: the dialogues have no known length.
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    const int inset = scale_.px(60);
-    const int height = std::max(2, scale_.px(45));
-    const QSize size = container->size();
-    bar->setGeometry(inset, size.height() - height - scale_.px(30), size.width() - 2 * inset,
-                     height);
-    bar->setAccessibleName(QStringLiteral("Working"));
+void WindowView::add_progress_bar(const std::string& container, const toolkit::Place& place) {
+    auto* bar = new QProgressBar(widgets_.at(container));
+    bar->setGeometry(scale_.rect(place));
+    bar->setAccessibleName(QStringLiteral("Progress"));
     bar->hide();
     progress_bars_.push_back(bar);
 }
 
+void WindowView::show_progress() {
+    const auto& progress = window_.progress;
+    for (QProgressBar* bar : progress_bars_) {
+        // With no known end the bar only shows that something runs, and the count.
+        bar->setRange(0, progress.total);
+        bar->setValue(progress.done);
+        bar->setTextVisible(!progress.step.empty());
+        bar->setFormat(progress.total > 0 ? qstr(progress.step) + QStringLiteral(" %v of %m")
+                                          : qstr(progress.step) + QStringLiteral(": %v"));
+    }
+}
+
 void WindowView::name_inputs() {
+    // Inputs by their captions, buttons by their own.
+    std::map<QString, std::vector<std::string>> by_name;
     for (const InputCaption& entry : kInputCaptions) {
         QWidget* input = widgets_.at(entry.input);
-        if (!entry.captioned_by) {
-            input->setAccessibleName(qstr(entry.description));
-            continue;
-        }
-        input->setAccessibleName(qstr(caption_of(*window_.find(entry.captioned_by))));
+        const QString name = entry.captioned_by
+                                 ? qstr(caption_of(*window_.find(entry.captioned_by)))
+                                 : qstr(entry.description);
+        input->setAccessibleName(name);
+        by_name[name].push_back(entry.input);
+        if (!entry.captioned_by) continue;
         if (auto* label = qobject_cast<QLabel*>(widgets_.at(entry.captioned_by))) {
             label->setBuddy(input);
         }
     }
+    for (const toolkit::Control* control : window_.controls()) {
+        if (control->kind() == Kind::button)
+            by_name[qstr(caption_of(*control))].push_back(control->name());
+    }
+    // A caption the form uses twice ("Pass", "Load file") is told apart by its frame's.
+    for (const auto& [name, controls] : by_name) {
+        if (controls.size() < 2) continue;
+        for (const std::string& control : controls) {
+            const toolkit::Control* frame = window_.find(window_.find(control)->container);
+            while (frame && caption_of(*frame).empty()) frame = window_.find(frame->container);
+            if (!frame) continue;
+            accessible_suffix_[control] = QStringLiteral(" (") + qstr(caption_of(*frame)) + ')';
+            QWidget* w = widgets_.at(control);
+            w->setAccessibleName(name + accessible_suffix_[control]);
+        }
+    }
+    // The help texts also as tooltips.
+    for (const toolkit::Control* control : window_.controls()) {
+        if (control->help.empty()) continue;
+        if (auto it = widgets_.find(control->name()); it != widgets_.end()) {
+            it->second->setToolTip(qstr(control->help));
+        }
+    }
+}
+
+void WindowView::order_tab_stops() {
+    // Reading order inside each container: rows from the top, left to right within a row; a
+    // frame's contents follow where the frame stands. A control placed over a frame of its
+    // container (the hop boxes over "Main") reads as part of that frame. Rows allow for the
+    // design's small misalignments (a caption a little above its box).
+    constexpr int kRowSlack = 200;
+    struct Entry {
+        const ControlSpec* spec;
+        toolkit::Place place;  // in the container it reads in
+    };
+    std::map<std::string, std::vector<Entry>> children;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind == Kind::option_group && spec.index > 0) continue;
+        Entry entry{&spec, spec.place};
+        std::string container = spec.container;
+        if (spec.kind != Kind::frame) {
+            for (const ControlSpec& frame : app::catalogue()) {
+                const auto& f = frame.place;
+                const int x = entry.place.left + entry.place.width / 2;
+                const int y = entry.place.top + entry.place.height / 2;
+                if (frame.kind != Kind::frame || container != frame.container || x < f.left ||
+                    x >= f.left + f.width || y < f.top || y >= f.top + f.height)
+                    continue;
+                container = frame.name;
+                entry.place.left -= f.left;
+                entry.place.top -= f.top;
+            }
+        }
+        children[container].push_back(entry);
+    }
+    for (auto& [container, list] : children) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Entry& a, const Entry& b) { return a.place.top < b.place.top; });
+        for (auto row = list.begin(); row != list.end();) {
+            const int top = row->place.top;
+            auto end = std::find_if(
+                row, list.end(), [top](const Entry& e) { return e.place.top - top > kRowSlack; });
+            std::stable_sort(row, end, [](const Entry& a, const Entry& b) {
+                return a.place.left < b.place.left;
+            });
+            row = end;
+        }
+    }
+    std::vector<QWidget*> chain;
+    const std::function<void(const std::string&)> walk = [&](const std::string& container) {
+        auto it = children.find(container);
+        if (it == children.end()) return;
+        for (const Entry& entry : it->second) {
+            const std::string name = entry.spec->name;
+            if (entry.spec->kind == Kind::option_group) {
+                for (QRadioButton* button : option_buttons_.at(name)) chain.push_back(button);
+            } else if (QWidget* w = widgets_.at(name); w->focusPolicy() & Qt::TabFocus) {
+                chain.push_back(w);
+            }
+            walk(name);
+        }
+    };
+    walk("");
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void WindowView::act(bool dialogue, const std::function<void()>& action) {
@@ -541,6 +809,8 @@ void WindowView::act(bool dialogue, const std::function<void()>& action) {
         bool on;
         Busy(WindowView& v, bool dialogue) : view(v), on(dialogue) {
             if (on && view.busy_depth_++ == 0) {
+                view.window_.show_progress({}, 0, 0);
+                view.show_progress();
                 for (QProgressBar* bar : view.progress_bars_) bar->show();
             }
         }

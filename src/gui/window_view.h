@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 class QProgressBar;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace ornix::gui {
@@ -41,7 +44,7 @@ class WindowView : public QWidget {
     QRadioButton* option_button(const std::string& group, std::size_t index) const;
     const TwipScale& scale() const { return scale_; }
 
-    // One thin bar per page, shown while a dialogue with the tracker runs.
+    // One bar per page, shown while a dialogue with the tracker runs, counting its steps.
     const std::vector<QProgressBar*>& progress_bars() const { return progress_bars_; }
     bool busy() const { return busy_depth_ > 0; }
 
@@ -50,6 +53,8 @@ class WindowView : public QWidget {
     void toggle_monitor();
     QSize designed_size() const;
     QSize full_size() const;
+    // The form inside the window: at its designed size, scrolled when the window is smaller.
+    QWidget* form() const { return form_; }
 
     // Offers "Save trace…" in the monitor pane's context menu, saving what trace holds then.
     // The trace must outlive the view.
@@ -57,6 +62,11 @@ class WindowView : public QWidget {
 
     // The window is being closed by its frame: true lets it close now.
     std::function<bool()> on_close;
+    // The port list is about to open: the chance to list the ports present now.
+    std::function<void()> on_port_list_opening;
+    // Whether the editor holds edits not read, loaded or saved; the title marks them. Asked
+    // once per turn of the event loop after any control changed.
+    std::function<bool()> modified;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,19 +76,39 @@ class WindowView : public QWidget {
     QWidget* create(const app::ControlSpec& spec, QWidget* parent);
     QWidget* container_of(const app::ControlSpec& spec);
     QTabWidget* create_tab(toolkit::TabControl& tab, QWidget* parent);
-    void add_progress_bar(const std::string& frame);
+    void add_progress_bar(const std::string& container, const toolkit::Place& place);
+    void show_progress();
     void name_inputs();
+    void order_tab_stops();
+    // The window at the form's size, as far as the screen allows.
+    void fit_to(QSize form_size);
+    void schedule_title();
+    void bind(toolkit::Control& control, QWidget* widget, std::function<void()> refresh);
+    void flush();
     // Runs a user action on the model; a dialogue with the tracker shows the progress bars
     // while it runs (it waits in nested event loops, inside this call).
     void act(bool dialogue, const std::function<void()>& action);
 
     app::MainWindow& window_;
     TwipScale scale_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* form_ = nullptr;
     std::map<std::string, QWidget*> widgets_;
     std::map<std::string, std::vector<QRadioButton*>> option_buttons_;
     std::vector<QWidget*> pages_;
     std::vector<QProgressBar*> progress_bars_;
+    std::vector<QWidget*> beyond_design_;
     int busy_depth_ = 0;
+    bool title_pending_ = false;
+    struct Binding {
+        QPointer<QWidget> widget;
+        std::function<void()> refresh;
+        bool pending = false;
+    };
+    std::vector<std::unique_ptr<Binding>> bindings_;
+    std::vector<Binding*> pending_;
+    // What makes an accessible name unique, by control: its frame's caption.
+    std::map<std::string, QString> accessible_suffix_;
 };
 
 }  // namespace ornix::gui

@@ -29,12 +29,17 @@ bool is_digit(char16_t ch) {
     return ch >= u'0' && ch <= u'9';
 }
 
-// A line that ends here and is a record "KK=..." has arrived whole.
+// A line that ends here and is a record "KK=..." has arrived whole: marked for the read's
+// completeness, and counted for its progress.
 void note_record(app::MainWindow& w) {
     const std::u16string& line = w.line_buffer;
     if (line.size() < 3 || !is_digit(line[0]) || !is_digit(line[1]) || line[2] != u'=') return;
     const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
     if (key < 32) w.records_arrived |= std::uint32_t{1} << key;
+    constexpr std::u16string_view kStep = u"Records received";
+    constexpr int kRecordKeys = 32;  // 00 to 31
+    w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1,
+                    kRecordKeys);
 }
 
 void dispatch(app::MainWindow& w) {
@@ -51,6 +56,11 @@ void dispatch(app::MainWindow& w) {
 }  // namespace
 
 void receive_bytes(app::MainWindow& w, std::string_view bytes) {
+    struct Receiving {
+        app::MainWindow& w;
+        explicit Receiving(app::MainWindow& window) : w(window) { ++w.receiving; }
+        ~Receiving() { --w.receiving; }
+    } receiving(w);
     for (char byte : bytes) {
         char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
         if (w.SSTab1.current_page() == 1) w.Text24.set_text(w.Text24.text() + ch);

@@ -118,23 +118,51 @@ void send(app::Program& p, std::u16string_view text) {
     p.host.serial().write(platform::to_codepage(text));
 }
 
-void list_ports(app::Program& p) {
-    auto& port = p.host.serial();
-    for (const platform::PortInfo& info : p.host.list_ports()) {
-        try {
-            port.set_device(info.device);
-            port.open();
-            if (port.is_open()) {
-                p.window.CmbCommPort.add_item(platform::from_utf8(info.name));
-                port.close();
-            }
-        } catch (const platform::PortError&) {
-            // Held by another program or gone: not offered.
-        }
+std::string port_details(const platform::PortInfo& info) {
+    std::string details;
+    for (const std::string* part : {&info.description, &info.manufacturer, &info.serial_number}) {
+        if (part->empty() || details.find(*part) != std::string::npos) continue;
+        if (!details.empty()) details += "; ";
+        details += *part;
     }
+    return details;
+}
+
+std::u16string port_caption(const platform::PortInfo& info) {
+    const std::string& about = info.description.empty() ? info.manufacturer : info.description;
+    std::u16string caption = platform::from_utf8(info.name);
+    if (!about.empty()) caption = platform::from_utf8(about) + u" (" + caption + u")";
+    if (!info.accessible) caption += u" - no permission";
+    return caption;
+}
+
+std::u16string no_access_hint(const platform::PortInfo& info) {
+    return platform::from_utf8(info.name) +
+           u": no permission to open it. Add your user to the dialout group "
+           u"(sudo usermod -aG dialout $USER) and log in again.";
+}
+
+void list_ports(app::Program& p) {
+    p.listed_ports = p.host.list_ports();
+    std::vector<std::u16string> captions;
+    captions.reserve(p.listed_ports.size());
+    for (const auto& info : p.listed_ports) captions.push_back(port_caption(info));
+    p.window.CmbCommPort.set_items(std::move(captions));
 }
 
 void install(app::Program& p) {
+    // The list tells what each port is; the box holds the port's name, which is what is opened
+    // and remembered.
+    p.window.CmbCommPort.on_pick.connect([&p] {
+        auto& box = p.window.CmbCommPort;
+        for (const auto& info : p.listed_ports) {
+            if (port_caption(info) != box.text()) continue;
+            box.set_text(platform::from_utf8(info.name));
+            box.set_caret(box.text().size());
+            if (!info.accessible) p.window.show_status(no_access_hint(info));
+            return;
+        }
+    });
     p.host.serial().on_comm = [&p](int event_code) {
         if (event_code == platform::kEventDeviceLost) {
             // The host has closed the port already. A line of its own: whatever a running

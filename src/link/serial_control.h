@@ -50,7 +50,16 @@ std::string device_for_port(std::u16string_view port);
 // refuses the write.
 void send(app::Program& p, std::u16string_view text);
 
-// Start-up: the ports that can be opened, into the port box's list.
+// How a port is offered: "description (path)", marked when the user may not open it.
+std::u16string port_caption(const platform::PortInfo& info);
+// What is known of the device: description, manufacturer and serial number, "; " between.
+std::string port_details(const platform::PortInfo& info);
+// Why a marked port cannot be opened, and the fix.
+std::u16string no_access_hint(const platform::PortInfo& info);
+
+// The ports the system knows into the port box's list, without opening any; the box's text
+// (the stored or typed port, listed or not) stays. Run at start-up and whenever the list is
+// opened or a device comes or goes.
 void list_ports(app::Program& p);
 
 // Connects the port's receive event to the receive side, and tells on the status line when

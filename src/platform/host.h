@@ -28,7 +28,10 @@ inline constexpr int kEventDeviceLost = 1010;
 struct PortInfo {
     std::string name;         // what the user sees and types: "COM3" or "/dev/ttyUSB0"
     std::string device;       // what is opened
-    std::string description;  // maker or driver, may be empty
+    std::string description;  // what the system calls the device, may be empty
+    std::string manufacturer;
+    std::string serial_number;
+    bool accessible = true;  // the user may open it (on POSIX: read and write permission)
 };
 
 // The serial port, shaped after the communications control the window logic was written
@@ -84,7 +87,8 @@ class Host {
     virtual void process_events_until(std::uint32_t deadline_ms) = 0;
 
     virtual SerialPort& serial() = 0;
-    // The serial devices present, in the order to offer them.
+    // The serial devices present, in the order to offer them. None is opened to find them:
+    // opening toggles DTR and RTS, which key transmitters and reset boards on other ports.
     virtual std::vector<PortInfo> list_ports() = 0;
 
     virtual FileDialogResult save_dialog(const FileDialogRequest& request) = 0;

@@ -135,6 +135,7 @@ Outcome request_records(Exchange& ex) {
     w.ConfigReceived = 0;
     bool received = false;
     for (w.DispAttempt = 1; w.DispAttempt <= kDispAttempts; ++w.DispAttempt) {
+        w.show_progress(u"Asking for the records: request", w.DispAttempt, kDispAttempts);
         ex.send(u"\r\nDISP\r\n");
         ex.wait(500);
         if (w.ConfigReceived == 1) {
@@ -164,6 +165,7 @@ Outcome handshake(Exchange& ex) {
     for (w.ConnectAttempt = 1;; ++w.ConnectAttempt) {
         w.show_status(u"Please restart ORNIX......Connection " + config::decimal(w.ConnectAttempt) +
                       u"/30Times......");
+        w.show_progress(u"Handshake attempt", w.ConnectAttempt, kConnectAttempts);
         ex.send(u"\r\nSETUP\r\n");
         if (w.ConnectAttempt >= kConnectAttempts) {
             append_line(w, kConnectionFails);
@@ -211,6 +213,7 @@ void show_read(Program& p, const Outcome& outcome) {
         case Outcome::Kind::success:
             w.show_status(u"Read successfully");
             files::write_backup(p);
+            files::mark_editor_clean(p);
             break;
         case Outcome::Kind::failed:
             // The read has said why as it went: no answer, no records, or the port.
@@ -330,7 +333,9 @@ struct WriteNotes {
 // with its message; note gets what goes under the result.
 Outcome send_records(Exchange& ex, WriteNotes& notes) {
     MainWindow& w = ex.program.window;
+    int written = 0;
     for (int key : config::kWriteOrder) {
+        w.show_progress(u"Writing record", ++written, static_cast<int>(config::kWriteOrder.size()));
         if (auto message = check_before(w, key)) {
             // The tracker gets a neutral offset record rather than none.
             if (key == 14) ex.send(u"14=0PP\r\n");

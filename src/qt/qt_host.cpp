@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#ifdef __linux__
+#ifndef _WIN32
 #include <unistd.h>
 
 #include <cerrno>
@@ -239,9 +239,16 @@ std::vector<platform::PortInfo> QtHost::list_ports() {
 #else
         const std::string device = info.systemLocation().toStdString();
 #endif
-        std::string description = info.description().toStdString();
-        if (description.empty()) description = info.manufacturer().toStdString();
-        ports.push_back({device, device, description});
+        platform::PortInfo port{.name = device,
+                                .device = device,
+                                .description = info.description().toStdString(),
+                                .manufacturer = info.manufacturer().toStdString(),
+                                .serial_number = info.serialNumber().toStdString()};
+#ifndef _WIN32
+        // Asked of the file system, never by opening the port.
+        port.accessible = ::access(device.c_str(), R_OK | W_OK) == 0;
+#endif
+        ports.push_back(std::move(port));
     }
     std::sort(ports.begin(), ports.end(), natural_less);
     return ports;

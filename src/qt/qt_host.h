@@ -69,7 +69,8 @@ class QtHost : public platform::Host {
 
     QtSerialPortAdapter& serial() override { return serial_; }
     // The serial devices the system knows, by device path on POSIX and "COMn" on Windows, in
-    // natural order (ttyUSB2 before ttyUSB10). Pseudo-terminals are never among them.
+    // natural order (ttyUSB2 before ttyUSB10), with what the system tells of each and whether
+    // the user may open it. Pseudo-terminals are never among them.
     std::vector<platform::PortInfo> list_ports() override;
 
     // No dialogs here: cancelled, and every question answered No. The desktop program and the

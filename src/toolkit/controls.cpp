@@ -42,6 +42,7 @@ bool EditableText::assign_text(std::u16string text, const Control& owner, bool r
     if (text == text_) return false;
     text_ = std::move(text);
     caret_ = std::min(caret_, text_.size());
+    selection_ = 0;
     owner.on_update.fire();
     if (raise_change) on_change.fire();
     return true;
@@ -53,6 +54,16 @@ void EditableText::type_key(char16_t ch, const Control& owner) {
     if (ch == 0) return;
     std::u16string text = text_;
     std::size_t caret = std::min(caret_, text.size());
+    const std::size_t selected = std::min(selection_, text.size() - caret);
+    selection_ = 0;
+    if (selected > 0) {
+        text.erase(caret, selected);
+        if (ch == kBackspace) {
+            caret_ = caret;
+            assign_text(std::move(text), owner);
+            return;
+        }
+    }
     if (ch == kBackspace) {
         if (caret == 0) return;
         text.erase(caret - 1, 1);
@@ -68,11 +79,24 @@ void EditableText::type_key(char16_t ch, const Control& owner) {
 
 void EditableText::assign_caret(std::size_t caret, const Control& owner) {
     caret_ = std::min(caret, text_.size());
+    selection_ = 0;
+    owner.on_update.fire();
+}
+
+void EditableText::assign_selection(std::size_t start, std::size_t length, const Control& owner) {
+    caret_ = std::min(start, text_.size());
+    selection_ = std::min(length, text_.size() - caret_);
     owner.on_update.fire();
 }
 
 void ComboBox::add_item(std::u16string item) {
     items_.push_back(std::move(item));
+    updated();
+}
+
+void ComboBox::set_items(std::vector<std::u16string> items) {
+    if (items == items_) return;
+    items_ = std::move(items);
     updated();
 }
 

@@ -52,6 +52,9 @@ class Control {
     // The pointer moved over the control; a disabled control receives none.
     void pointer_move();
 
+    // A short help text about the field (its range, its default), empty when it has none.
+    std::u16string help;
+
     // Any property changed: for views.
     Signal<> on_update;
     Signal<> on_pointer_move;
@@ -95,6 +98,8 @@ class EditableText {
     const std::u16string& text() const { return text_; }
     std::size_t max_length() const { return max_length_; }
     std::size_t caret() const { return caret_; }
+    // Characters selected from the caret on; the next typed character replaces them.
+    std::size_t selection() const { return selection_; }
 
     KeyHook key_hook;
     // The text changed, by typing or set from code.
@@ -104,15 +109,19 @@ class EditableText {
     // Cuts to the limit; when the text differs, notifies the view and, unless told not to,
     // raises on_change. Returns whether it changed.
     bool assign_text(std::u16string text, const Control& owner, bool raise_change = true);
-    // One typed character through the key hook and limit, at the caret.
+    // One typed character through the key hook and limit, at the caret, replacing the
+    // selection in one change (a trim rule must never see the text between the two steps).
     void type_key(char16_t ch, const Control& owner);
+    // Moves the caret and clears the selection.
     void assign_caret(std::size_t caret, const Control& owner);
+    void assign_selection(std::size_t start, std::size_t length, const Control& owner);
 
     std::size_t max_length_ = 0;
 
   private:
     std::u16string text_;
     std::size_t caret_ = 0;
+    std::size_t selection_ = 0;
 };
 
 class TextBox : public Control, public EditableText {
@@ -131,6 +140,7 @@ class TextBox : public Control, public EditableText {
         for (char16_t ch : keys) type(ch);
     }
     void set_caret(std::size_t caret) { assign_caret(caret, *this); }
+    void select(std::size_t start, std::size_t length) { assign_selection(start, length, *this); }
 };
 
 class ComboBox : public Control, public EditableText {
@@ -141,6 +151,8 @@ class ComboBox : public Control, public EditableText {
     bool list_only() const { return list_only_; }
     const std::vector<std::u16string>& items() const { return items_; }
     void add_item(std::u16string item);
+    // Replaces the whole list; the text stays as it is.
+    void set_items(std::vector<std::u16string> items);
     bool has_item(std::u16string_view text) const;
 
     // Set from code: list-only boxes refuse a text that is not one of their items.
@@ -154,6 +166,7 @@ class ComboBox : public Control, public EditableText {
         for (char16_t ch : keys) type(ch);
     }
     void set_caret(std::size_t caret) { assign_caret(caret, *this); }
+    void select(std::size_t start, std::size_t length) { assign_selection(start, length, *this); }
 
     Signal<> on_pick;
 

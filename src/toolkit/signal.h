@@ -12,6 +12,8 @@ class Signal {
     using Handler = std::function<void(Args...)>;
 
     void connect(Handler handler) { handlers_.push_back(std::move(handler)); }
+    // Runs before every handler connected so far.
+    void connect_first(Handler handler) { handlers_.insert(handlers_.begin(), std::move(handler)); }
 
     void fire(Args... args) const {
         // Index loop: a handler may connect further handlers while running.

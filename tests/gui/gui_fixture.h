@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "gui/gui_host.h"
 #include "gui/model_widgets.h"
+#include "gui/program_view.h"
 #include "gui/window_view.h"
 #include "link/temp_folder.h"
 
@@ -56,11 +57,16 @@ class TestHost : public GuiHost {
 // A program with its window shown, on a settings folder of its own.
 class GuiTest : public ::testing::Test {
   protected:
-    GuiTest() { host.set_dialog_parent(&view); }
+    GuiTest() {
+        host.set_dialog_parent(&view);
+        attach(view, program);
+    }
 
     void SetUp() override {
         program.open_window();
         view.show();
+        // Nothing scrolled away, whatever the size of the test screen.
+        view.resize(view.form()->size());
         view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }
@@ -130,7 +136,8 @@ inline void expect_view_mirrors(const WindowView& view, const app::MainWindow& w
         } else if (auto* label = dynamic_cast<const toolkit::Label*>(&control)) {
             EXPECT_EQ(qobject_cast<QLabel*>(w)->text(), shown_text(label->caption()));
         } else if (auto* button = dynamic_cast<const toolkit::Button*>(&control)) {
-            EXPECT_EQ(qobject_cast<QPushButton*>(w)->text(),
+            // The shown caption carries its access key.
+            EXPECT_EQ(qobject_cast<QPushButton*>(w)->text().remove(QLatin1Char('&')),
                       QString::fromStdU16String(button->caption()));
         }
         const bool enabled =

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "gui_fixture.h"
@@ -166,10 +167,13 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     // What the window looks like while the read runs.
     bool progress_shown = false;
     QString button_caption;
+    std::set<QString> steps;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (!view.busy()) return;
-        progress_shown = view.progress_bars().front()->isVisible();
+        QProgressBar* bar = view.progress_bars().front();
+        progress_shown = bar->isVisible();
+        if (bar->isTextVisible()) steps.insert(bar->text());
         button_caption = widget<QPushButton>("Command1")->text();
     });
     probe.start(50);
@@ -178,6 +182,13 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
 
     EXPECT_TRUE(progress_shown);
     EXPECT_EQ(button_caption, "Stop");
+    // Real steps: the handshake counted against its 30 attempts, then the records.
+    EXPECT_TRUE(steps.count("Handshake attempt 1 of 30") ||
+                steps.count("Handshake attempt 2 of 30"))
+        << steps.size();
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const QString& step) {
+        return step.startsWith("Asking for the records") || step.startsWith("Records received");
+    }));
     EXPECT_FALSE(view.progress_bars().front()->isVisible());
     EXPECT_EQ(status(), "Read successfully");
     EXPECT_EQ(edit("Text1")->text(), "DL1ABC");
@@ -185,7 +196,7 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     EXPECT_EQ(widget<QComboBox>("Combo1")->currentText(), "WIDE1");
     EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
     EXPECT_TRUE(widget("Command2")->isEnabled());
-    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "Read Config");
+    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "&Read Config");
     expect_view_mirrors(view, window);
 }
 

@@ -47,19 +47,26 @@ TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
         const QPoint expected = origin.at(spec.container) + designed.topLeft();
         QWidget* w = widget_of(view, spec);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->mapTo(&view, QPoint(0, 0)), expected);
+        EXPECT_EQ(w->mapTo(view.form(), QPoint(0, 0)), expected);
         EXPECT_EQ(w->size(), designed.size());
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            // The layout is scaled until every caption fits its place: none clips.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, w->width(), 1 << 16),
+                                                                   Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), w->width());
+            EXPECT_LE(needed.height(), std::max(w->height(), label->fontMetrics().height()));
+        }
         origin[spec.name] = expected;
     }
-    EXPECT_EQ(view.size(), view.designed_size());
-    EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker");
+    EXPECT_EQ(view.form()->size(), view.designed_size());
+    EXPECT_EQ(view.windowTitle(), "Quorvex ORNIX APRS Tracker[*]");
 }
 
 TEST_F(GuiTest, HopBoxesAreDrawnAboveTheMainFrame) {
     for (const char* name : {"Combo9", "Combo11"}) {
         SCOPED_TRACE(name);
         QWidget* hop = widget(name);
-        QWidget* on_top = view.childAt(hop->mapTo(&view, hop->rect().center()));
+        QWidget* on_top = view.form()->childAt(hop->mapTo(view.form(), hop->rect().center()));
         EXPECT_TRUE(on_top == hop || hop->isAncestorOf(on_top));
     }
 }
@@ -78,17 +85,26 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
     }
     auto* tabs = widget<QTabWidget>("SSTab1");
     ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->tabText(0), "RF RADIO");
-    EXPECT_EQ(tabs->tabText(1), "GPRS SETUP");
+    EXPECT_EQ(tabs->tabText(0), "R&F RADIO");
+    EXPECT_EQ(tabs->tabText(1), "&GPRS SETUP");
     const std::pair<const char*, const char*> names[] = {
-        {"Text1", "Callsign"},       {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
-        {"Text2", "Virtual GPS"},    {"Combo16", "Backlight"}, {"Text15", "Turn time"},
-        {"Command1", "Read Config"}, {"Combo15", "Server:"},   {"Text18", "APN"},
+        {"Text1", "Callsign (Main)"}, {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
+        {"Text2", "Virtual GPS"},     {"Combo16", "Backlight"}, {"Text15", "Turn time"},
+        {"Command1", "Read Config"},  {"Combo15", "Server:"},   {"Text18", "APN"},
     };
     for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
-    // The APN password is masked except while it is typed.
-    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(widget<QLineEdit>("Text18")->echoMode(), QLineEdit::Normal);
+    // Names an assistive reader can tell apart: a caption used twice takes its frame's.
+    std::map<QString, std::string> seen;
+    for (const ControlSpec& spec : app::catalogue()) {
+        QWidget* w = widget_of(view, spec);
+        if (w->accessibleName().isEmpty() || spec.kind == Kind::label) continue;
+        auto [it, fresh] = seen.emplace(w->accessibleName(), spec.name);
+        EXPECT_TRUE(fresh || spec.kind == Kind::option_group)
+            << spec.name << " and " << it->second << ": " << w->accessibleName().toStdString();
+    }
+    EXPECT_EQ(widget("Text25")->accessibleName(), "Pass (GPRS CONFIG)");
 }
 
 TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
@@ -283,10 +299,24 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
     window.TxtDisp.set_text(log);
     EXPECT_EQ(monitor->toPlainText(), shown_text(log));
     EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
-    EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
+    // The last line is in view (at a scale where only part of the line above it fits, the bar
+    // need not be at its very end).
+    EXPECT_TRUE(monitor->viewport()->rect().contains(monitor->cursorRect()));
+    EXPECT_GE(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum() - 1);
 
     view.toggle_monitor();
-    EXPECT_EQ(view.size(), view.designed_size());
+    EXPECT_EQ(view.form()->size(), view.designed_size());
+    EXPECT_TRUE(monitor->isHidden());
+}
+
+TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
+    // The window as the screen allows it: smaller than the form.
+    view.resize(view.designed_size() / 2);
+    QWidget* exit = widget("Command3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exit->visibleRegion().isEmpty(); }));
+    exit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exit->visibleRegion().isEmpty(); }));
+    EXPECT_EQ(exit->visibleRegion().boundingRect(), exit->rect());
 }
 
 }  // namespace

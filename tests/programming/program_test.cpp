@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,24 +10,7 @@
 namespace ornix::test {
 namespace {
 
-// A port that some devices refuse to open (held by another program).
-class RefusingPort : public VirtualSerialPort {
-  public:
-    using VirtualSerialPort::VirtualSerialPort;
-    void open() override {
-        if (refused.count(device())) throw platform::PortError(device() + ": busy");
-        VirtualSerialPort::open();
-    }
-    std::set<std::string> refused;
-};
-
-class RefusingHost : public VirtualHost {
-  public:
-    RefusingPort& serial() override { return port; }
-    RefusingPort port{*this};
-};
-
-TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
+TEST(WindowOpening, RemembersThePortAndListsThePortsWithoutOpeningAny) {
     struct Case {
         const char* name;
         std::u16string remembered;  // nothing: no settings file
@@ -37,17 +19,23 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
     };
     const Case cases[] = {
         // Nothing chosen: no port is configured (not COM1, which may be someone else's device).
-        {"first run", u"", u"", u""},
-        {"remembered port absent", u"COM7", u"COM7", u"COM7"},
+        {"first run", u"", u"", ""},
+        {"remembered port not listed", u"/dev/pts/7", u"/dev/pts/7", "/dev/pts/7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        RefusingHost host;
-        host.ports = {{"COM1", "/dev/ttyS0", ""},
-                      {"COM2", "/dev/ttyS1", ""},
-                      {"COM3", "/dev/ttyS2", "USB serial"}};
-        host.port.refused = {"/dev/ttyS1"};
+        VirtualHost host;
+        host.ports = {{.name = "/dev/ttyS0", .device = "/dev/ttyS0"},
+                      {.name = "/dev/ttyUSB0",
+                       .device = "/dev/ttyUSB0",
+                       .description = "CP2102 USB to UART Bridge Controller",
+                       .manufacturer = "Silicon Labs",
+                       .serial_number = "0001"},
+                      {.name = "/dev/ttyACM0",
+                       .device = "/dev/ttyACM0",
+                       .manufacturer = "Arduino",
+                       .accessible = false}};
         app::Program p(host, folder.path());
         if (!c.remembered.empty()) {
             link::WriteINI(link::kPortSettingsSection, link::kKeyPortNo, c.remembered,
@@ -56,16 +44,62 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         p.open_window();
 
         EXPECT_EQ(p.window.CmbCommPort.text(), c.shown);
-        EXPECT_EQ(p.window.CmbCommPort.items(), (std::vector<std::u16string>{u"COM1", u"COM3"}));
-        EXPECT_FALSE(host.port.is_open());
-        EXPECT_EQ(host.port.device(),
-                  c.configured.empty() ? std::string() : link::device_for_port(c.configured));
-        EXPECT_EQ(host.port.settings(), "9600,n,8,1");
-        EXPECT_TRUE(host.port.writes().empty());
+        EXPECT_EQ(p.window.CmbCommPort.items(),
+                  (std::vector<std::u16string>{
+                      u"/dev/ttyS0", u"CP2102 USB to UART Bridge Controller (/dev/ttyUSB0)",
+                      u"Arduino (/dev/ttyACM0) - no permission"}));
+        // Opening would toggle DTR and RTS on whatever is attached.
+        EXPECT_TRUE(host.serial().transcript().empty());
+        EXPECT_EQ(host.serial().device(), c.configured);
+        EXPECT_EQ(host.serial().settings(), "9600,n,8,1");
         // The initial states.
         EXPECT_EQ(p.window.Text17.text(), u"--");
+        EXPECT_EQ(p.window.Text5.text(), u"----");
         EXPECT_FALSE(p.window.Text3.enabled());
     }
+}
+
+TEST(PortList, APickPutsThePortsNameInTheBoxAndANoPermissionPickTellsTheFix) {
+    TempFolder folder;
+    VirtualHost host;
+    host.ports = {{.name = "/dev/ttyUSB0", .device = "/dev/ttyUSB0", .description = "FT232R"},
+                  {.name = "/dev/ttyS4", .device = "/dev/ttyS4", .accessible = false}};
+    app::Program p(host, folder.path());
+    p.open_window();
+    auto& box = p.window.CmbCommPort;
+
+    box.pick(0);
+    EXPECT_EQ(box.text(), u"/dev/ttyUSB0");
+    EXPECT_EQ(p.window.Label19.caption(), u"");
+    box.pick(1);
+    EXPECT_EQ(box.text(), u"/dev/ttyS4");
+    EXPECT_EQ(p.window.Label19.caption(),
+              u"/dev/ttyS4: no permission to open it. Add your user to the dialout group "
+              u"(sudo usermod -aG dialout $USER) and log in again.");
+
+    // Listed again after an unplug: the typed port stays in the box.
+    box.set_text(u"/dev/pts/3");
+    host.ports.erase(host.ports.begin());
+    link::list_ports(p);
+    EXPECT_EQ(box.items(), (std::vector<std::u16string>{u"/dev/ttyS4 - no permission"}));
+    EXPECT_EQ(box.text(), u"/dev/pts/3");
+}
+
+TEST(PortList, DetailsJoinWhatIsKnownWithoutRepeats) {
+    const std::pair<platform::PortInfo, std::string> cases[] = {
+        {{.name = "a", .device = "a"}, ""},
+        {{.name = "a",
+          .device = "a",
+          .description = "FT232R",
+          .manufacturer = "FTDI",
+          .serial_number = "A5XK"},
+         "FT232R; FTDI; A5XK"},
+        {{.name = "a", .device = "a", .description = "Arduino Uno", .manufacturer = "Arduino"},
+         "Arduino Uno"},
+        {{.name = "a", .device = "a", .manufacturer = "Prolific", .serial_number = "9"},
+         "Prolific; 9"},
+    };
+    for (const auto& [info, details] : cases) EXPECT_EQ(link::port_details(info), details);
 }
 
 using Exit = Scenario;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ornix::toolkit {
 namespace {
 
@@ -97,6 +100,40 @@ TEST(Controls, PointerMovesReachOnlyEnabledControls) {
     label.set_enabled(false);
     label.pointer_move();
     EXPECT_EQ(moves, 1);
+}
+
+TEST(Controls, ATypedKeyReplacesTheSelectionInOneChange) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::size_t start, length;
+        char16_t key;
+        std::u16string result;
+        std::size_t changes;
+    };
+    const Case cases[] = {
+        {"typed over", u"A B", 0, 1, u'X', u"X B", 1},
+        {"backspace removes only the selection", u"ABC", 1, 1, kBackspace, u"AC", 1},
+        {"discarded by the hook: the selection stays", u"A1", 0, 1, u'-', u"A1", 0},
+        {"the limit counts the text without the selection", u"ABC", 2, 1, u'Z', u"ABZ", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBox box("Box");
+        box.set_max_length(3);
+        box.set_text(c.text);
+        box.key_hook = [](char16_t ch) { return ch == u'-' ? char16_t{0} : ch; };
+        // What a trim rule would see in between: never the text with the selection removed.
+        std::vector<std::u16string> seen;
+        box.on_change.connect([&] { seen.push_back(box.text()); });
+        box.select(c.start, c.length);
+        box.type(c.key);
+        EXPECT_EQ(box.text(), c.result);
+        EXPECT_EQ(seen.size(), c.changes);
+        if (c.changes == 0) {
+            EXPECT_EQ(box.selection(), c.length);
+        }
+    }
 }
 
 }  // namespace
