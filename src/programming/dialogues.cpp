@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "config/layout.h"
 #include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
@@ -242,53 +243,6 @@ void read_config(Program& p) {
 
 // ---- Write Config ----
 
-// The check a record must pass before it is sent.
-std::optional<std::u16string> check_before(const MainWindow& w, int key) {
-    switch (key) {
-        case 1:
-            if (auto message = config::check_callsign(w)) return message;
-            return config::check_ssid(w);
-        case 8:
-            return config::check_delay(w);
-        case 14:
-            return config::check_offsets(w);
-        case 16:
-            return config::check_frequency(w);
-        case 25:
-            return config::check_path(w, 1);
-        case 26:
-            return config::check_path(w, 2);
-        case 27:
-            return config::check_path(w, 3);
-        default:
-            return std::nullopt;
-    }
-}
-
-// The tracker's time to take a record; a switch sent as 0 needs none.
-std::uint32_t pause_after(int key, const std::vector<std::u16string>& writes) {
-    switch (key) {
-        case 9:
-        case 10:
-        case 28:
-            return 500;
-        case 14:
-        case 18:
-            return 300;
-        case 21:
-        case 22:
-        case 25:
-        case 26:
-        case 27:
-            return 50;
-        case 23:
-        case 24:
-            return writes.front().substr(3, 1) == u"1" ? 50 : 0;
-        default:
-            return 200;
-    }
-}
-
 const toolkit::ComboBox& path_box(const MainWindow& w, int key) {
     return key == 25 ? w.Combo1 : key == 26 ? w.Combo10 : w.Combo12;
 }
@@ -308,8 +262,9 @@ struct WriteReport {
 WriteReport send_records(Program& p) {
     MainWindow& w = p.window;
     WriteReport report;
-    for (int key : config::kWriteOrder) {
-        if (auto message = check_before(w, key)) {
+    for (const config::RecordLayout* row : config::write_order()) {
+        const int key = row->key;
+        if (auto message = row->check ? row->check(w) : std::nullopt) {
             // The tracker gets a neutral offset record rather than none.
             if (key == 14) link::send(p, u"14=0PP\r\n");
             report.stop = std::move(message);
@@ -321,7 +276,7 @@ WriteReport send_records(Program& p) {
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
             w.TxtDisp.set_text(path_box(w, key).text());
         }
-        if (auto ms = pause_after(key, writes)) WaitMilliseconds(p, ms);
+        if (auto ms = row->pause_after(writes)) WaitMilliseconds(p, ms);
     }
     return report;
 }
