@@ -1,6 +1,9 @@
 #include "app/catalogue.h"
 
 #include <array>
+#include <string_view>
+
+#include "app/fields.h"
 
 namespace ornix::app {
 
@@ -245,6 +248,36 @@ constexpr std::array kCatalogue = {
     multiline_text("Text24", "Frame17", u"", {120, 240, 6495, 3135}),  // GPRS monitor
 };
 
+// The named fields and the catalogue hold the same controls, each once, with the same kinds.
+struct Field {
+    Kind kind;
+    std::string_view name;
+};
+constexpr Field kFields[] = {
+#define ORNIX_FIELD_ENTRY(kind, field) {Kind::kind, #field},
+    ORNIX_FIELDS(ORNIX_FIELD_ENTRY)
+#undef ORNIX_FIELD_ENTRY
+};
+
+constexpr bool fields_match_catalogue() {
+    for (const ControlSpec& spec : kCatalogue) {
+        int found = 0;
+        for (const Field& field : kFields) {
+            if (field.name != spec.name) continue;
+            if (field.kind != spec.kind) return false;
+            ++found;
+        }
+        if (found != 1) return false;
+    }
+    for (const Field& field : kFields) {
+        bool found = false;
+        for (const ControlSpec& spec : kCatalogue) found = found || field.name == spec.name;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(fields_match_catalogue(), "app/fields.h and the catalogue name different controls");
+
 std::vector<std::u16string> numbers(int from, int to) {
     std::vector<std::u16string> items;
     for (int n = from; n <= to; ++n) {
@@ -258,6 +291,13 @@ std::vector<std::u16string> numbers(int from, int to) {
 
 std::span<const ControlSpec> catalogue() {
     return kCatalogue;
+}
+
+const ControlSpec* control_by_key(std::string_view key) {
+    for (const ControlSpec& spec : kCatalogue) {
+        if (std::string_view(spec.name) == key) return &spec;
+    }
+    return nullptr;
 }
 
 const std::vector<std::u16string>& list_items(List list) {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/controls.h"
@@ -59,6 +60,9 @@ struct ControlSpec {
 };
 
 std::span<const ControlSpec> catalogue();
+
+// The control a layout key names (what a control's container gives), or nullptr: the window.
+const ControlSpec* control_by_key(std::string_view key);
 
 // The items of a fixed list, as filled at start-up.
 const std::vector<std::u16string>& list_items(List list);

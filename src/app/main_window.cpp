@@ -107,12 +107,11 @@ bool MainWindow::build() {
             control->place = spec.place;
             control->set_enabled(spec.enabled);
         }
-        control->container = spec.container;
+        // The catalogue places a control by its container's layout key; the window by name.
+        const ControlSpec* holder = control_by_key(spec.container);
+        control->container = holder ? holder->name : "";
         control->page = spec.page;
-        if (auto parent = by_name_.find(spec.container);
-            parent != by_name_.end() && spec.page < 0) {
-            control->page = parent->second->page;
-        }
+        if (holder && spec.page < 0) control->page = by_name_.at(holder->name)->page;
         order_.push_back(control.get());
         by_name_.emplace(spec.name, std::move(control));
     }

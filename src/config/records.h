@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,14 +14,6 @@ namespace ornix::config {
 // The tracker takes the records over the serial line; a configuration file holds them as text
 // lines. The two forms differ in a few records (greyed boxes, NULs, backlight, line ends).
 enum class Form { tracker, file };
-
-// Keys in the order a write sends them to the tracker.
-inline constexpr std::array<int, 26> kWriteOrder = {
-    1, 2, 6, 4, 3, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
-// Keys in the order a configuration file holds them.
-inline constexpr std::array<int, 29> kFileOrder = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12,
-                                                   13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                                   23, 24, 25, 26, 27, 28, 29, 30, 31};
 
 // One record in the given form.
 //   Form::tracker: the writes that carry it, line ends included, in order (a record is sent in

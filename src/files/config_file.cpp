@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "config/apply.h"
+#include "config/layout.h"
 #include "config/records.h"
 #include "config/values.h"
 #include "platform/files.h"
@@ -42,7 +43,7 @@ std::optional<std::u16string> save_check(const app::MainWindow& w) {
 
 std::u16string file_text(const app::MainWindow& w) {
     std::u16string text = u"[PELTA]" + kCrLf + kCrLf;
-    for (int key : config::kFileOrder) {
+    for (int key : config::file_order()) {
         // One element in the file form; no line end of its own, and none to strip.
         for (const auto& line : config::encode_record(w, key, config::Form::file)) {
             text += line + kCrLf;

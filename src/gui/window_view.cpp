@@ -504,7 +504,7 @@ void WindowView::build() {
 }
 
 QWidget* WindowView::container_of(const ControlSpec& spec) {
-    const std::string container = spec.container;
+    const std::string& container = window_.find(spec.name)->container;
     if (container.empty()) return form_;
     if (container == "SSTab1") return pages_.at(static_cast<std::size_t>(spec.page));
     return widgets_.at(container);
@@ -658,6 +658,7 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             created = create_tab(static_cast<toolkit::TabControl&>(control), parent);
             break;
     }
+    created->setObjectName(QString::fromLatin1(spec.name));
     widgets_[spec.name] = created;
     return created;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "config/layout.h"
 #include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
@@ -111,9 +112,9 @@ void append_line(MainWindow& w, std::u16string_view text) {
 // The records a write sends back, which a read must have brought.
 std::vector<std::u16string> missing_records(const MainWindow& w) {
     std::vector<std::u16string> missing;
-    for (int key : config::kWriteOrder) {
-        if (!(w.records_arrived & (std::uint32_t{1} << key))) {
-            missing.push_back(config::decimal(key / 10) + config::decimal(key % 10));
+    for (const config::RecordLayout* row : config::write_order()) {
+        if (!(w.records_arrived & (std::uint32_t{1} << row->key))) {
+            missing.push_back(config::decimal(row->key / 10) + config::decimal(row->key % 10));
         }
     }
     return missing;
@@ -267,53 +268,6 @@ void read_clicked(Program& p) {
 
 // ---- Write Config ----
 
-// The check a record must pass before it is sent.
-std::optional<std::u16string> check_before(const MainWindow& w, int key) {
-    switch (key) {
-        case 1:
-            if (auto message = config::check_callsign(w)) return message;
-            return config::check_ssid(w);
-        case 8:
-            return config::check_delay(w);
-        case 14:
-            return config::check_offsets(w);
-        case 16:
-            return config::check_frequency(w);
-        case 25:
-            return config::check_path(w, 1);
-        case 26:
-            return config::check_path(w, 2);
-        case 27:
-            return config::check_path(w, 3);
-        default:
-            return std::nullopt;
-    }
-}
-
-// The tracker's time to take a record; a switch sent as 0 needs none.
-std::uint32_t pause_after(int key, const std::vector<std::u16string>& writes) {
-    switch (key) {
-        case 9:
-        case 10:
-        case 28:
-            return 500;
-        case 14:
-        case 18:
-            return 300;
-        case 21:
-        case 22:
-        case 25:
-        case 26:
-        case 27:
-            return 50;
-        case 23:
-        case 24:
-            return writes.front().substr(3, 1) == u"1" ? 50 : 0;
-        default:
-            return 200;
-    }
-}
-
 const toolkit::ComboBox& path_box(const MainWindow& w, int key) {
     return key == 25 ? w.Combo1 : key == 26 ? w.Combo10 : w.Combo12;
 }
@@ -329,14 +283,14 @@ struct WriteNotes {
     bool ran_to_end = false;
 };
 
-// The records in write order, with their checks and pauses. A check that fails ends the write
-// with its message; note gets what goes under the result.
 Outcome send_records(Exchange& ex, WriteNotes& notes) {
     MainWindow& w = ex.program.window;
+    const auto rows = config::write_order();
     int written = 0;
-    for (int key : config::kWriteOrder) {
-        w.show_progress(u"Writing record", ++written, static_cast<int>(config::kWriteOrder.size()));
-        if (auto message = check_before(w, key)) {
+    for (const config::RecordLayout* row : rows) {
+        const int key = row->key;
+        w.show_progress(u"Writing record", ++written, static_cast<int>(rows.size()));
+        if (auto message = row->check ? row->check(w) : std::nullopt) {
             // The tracker gets a neutral offset record rather than none.
             if (key == 14) ex.send(u"14=0PP\r\n");
             return Outcome::failed(std::move(*message));
@@ -349,7 +303,7 @@ Outcome send_records(Exchange& ex, WriteNotes& notes) {
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
             w.TxtDisp.set_text(path_box(w, key).text());
         }
-        if (auto ms = pause_after(key, writes)) ex.wait(ms);
+        if (auto ms = row->pause_after(writes)) ex.wait(ms);
     }
     notes.ran_to_end = true;
     if (w.WriteAcknowledged != 1) return Outcome::failed(std::u16string(kWriteFailure));

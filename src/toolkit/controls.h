@@ -297,4 +297,46 @@ class TabControl : public Control {
     int current_ = 0;
 };
 
+// The control type of each kind, for code that holds controls by kind.
+template <Kind>
+struct ControlOfKind;
+template <>
+struct ControlOfKind<Kind::label> {
+    using type = Label;
+};
+template <>
+struct ControlOfKind<Kind::text_box> {
+    using type = TextBox;
+};
+template <>
+struct ControlOfKind<Kind::combo_box> {
+    using type = ComboBox;
+};
+template <>
+struct ControlOfKind<Kind::check_box> {
+    using type = CheckBox;
+};
+template <>
+struct ControlOfKind<Kind::option_group> {
+    using type = OptionGroup;
+};
+template <>
+struct ControlOfKind<Kind::slider> {
+    using type = Slider;
+};
+template <>
+struct ControlOfKind<Kind::button> {
+    using type = Button;
+};
+template <>
+struct ControlOfKind<Kind::frame> {
+    using type = Frame;
+};
+template <>
+struct ControlOfKind<Kind::tab> {
+    using type = TabControl;
+};
+template <Kind kind>
+using ControlOf = typename ControlOfKind<kind>::type;
+
 }  // namespace ornix::toolkit

@@ -44,7 +44,7 @@ TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
     for (const ControlSpec& spec : app::catalogue()) {
         SCOPED_TRACE(spec.name);
         const QRect designed = view.scale().rect(spec.place);
-        const QPoint expected = origin.at(spec.container) + designed.topLeft();
+        const QPoint expected = origin.at(window.find(spec.name)->container) + designed.topLeft();
         QWidget* w = widget_of(view, spec);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->mapTo(view.form(), QPoint(0, 0)), expected);
