@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "cli/field_commands.h"
 #include "cli/session.h"
 #include "files/config_file.h"
 #include "files/settings_listing.h"
@@ -33,10 +34,14 @@ int defaults_command(Context& context, const std::string& file) {
     return save_configuration(s.program, file) ? kExitDone : kExitFailed;
 }
 
-int show_command(const std::string& file, bool fields) {
+int show_command(const std::string& file, bool fields, bool json) {
     app::MainWindow w;
     auto outcome = load(w, file);
     if (outcome == files::LoadOutcome::unreadable) return kExitFailed;
+    if (json) {
+        std::cout << fields_json(w);
+        return outcome == files::LoadOutcome::clean ? kExitDone : kExitFailed;
+    }
     for (const auto& v : files::setting_values(w)) {
         if (fields) {
             std::cout << v.control << '=' << platform::to_utf8(v.field) << '\n';
@@ -54,17 +59,12 @@ int diff_command(const std::string& first, const std::string& second) {
         load(b, second) == files::LoadOutcome::unreadable) {
         return kExitDiffTrouble;
     }
-    const auto values_a = files::setting_values(a);
-    const auto values_b = files::setting_values(b);
-    bool differ = false;
-    for (std::size_t i = 0; i < values_a.size(); ++i) {
-        if (values_a[i].field == values_b[i].field) continue;
-        differ = true;
-        std::cout << platform::to_utf8(values_a[i].caption) << ": "
-                  << platform::to_utf8(values_a[i].shown) << " -> "
-                  << platform::to_utf8(values_b[i].shown) << '\n';
+    const auto pairs = files::differing(files::setting_values(a), files::setting_values(b));
+    for (const auto& [in_a, in_b] : pairs) {
+        std::cout << platform::to_utf8(in_a.caption) << ": " << platform::to_utf8(in_a.shown)
+                  << " -> " << platform::to_utf8(in_b.shown) << '\n';
     }
-    return differ ? kExitFailed : kExitDone;
+    return pairs.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
@@ -82,6 +82,7 @@ void register_file_commands(CLI::App& app, Context& context) {
     struct ShowOptions {
         std::string file;
         bool fields = false;
+        bool json = false;
     };
     auto show_options = std::make_shared<ShowOptions>();
     auto* show = app.add_subcommand(
@@ -91,11 +92,15 @@ void register_file_commands(CLI::App& app, Context& context) {
     show->add_flag("--fields", show_options->fields,
                    "print \"<ControlName>=<value>\": check boxes 0/1/2, option groups the "
                    "selected index, sliders their number");
+    show->add_flag("--json", show_options->json,
+                   "print one JSON object, field -> value, with the names of --fields")
+        ->excludes("--fields");
     show->add_option("FILE", show_options->file, "configuration file")
         ->required()
         ->check(CLI::ExistingFile);
     show->callback([&context, show_options] {
-        context.exit_code = show_command(show_options->file, show_options->fields);
+        context.exit_code =
+            show_command(show_options->file, show_options->fields, show_options->json);
     });
 
     auto diff_files = std::make_shared<std::pair<std::string, std::string>>();

@@ -13,8 +13,13 @@
 #include "sim/pty_tracker.h"
 #endif
 
+#include "app/main_window.h"
+#include "cli/field_commands.h"
 #include "cli/session.h"
+#include "files/config_file.h"
+#include "files/settings_listing.h"
 #include "platform/text.h"
+#include "programming/verify.h"
 #include "qt/qt_host.h"
 
 namespace ornix::cli {
@@ -24,6 +29,9 @@ namespace {
 struct PortOptions {
     std::string port;
     std::string file;
+    bool json = false;              // read: JSON fields in place of a configuration file
+    std::vector<std::string> sets;  // write: FIELD=VALUE overrides
+    bool verify = false;            // write: read back and compare
 };
 
 bool is_com_name(const std::string& port) {
@@ -58,7 +66,38 @@ int ports_command(Context& context) {
 int read_command(Context& context, const PortOptions& options) {
     Session s(context, "read");
     if (!read_tracker(s, options.port)) return kExitFailed;
-    return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+    if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+    const std::string json = fields_json(s.program.window);
+    if (options.file.empty() || options.file == "-") {
+        std::cout << json << std::flush;
+        return std::cout ? kExitDone : kExitFailed;
+    }
+    if (auto failure = files::write_file_replacing(path_argument(options.file), json)) {
+        std::cerr << "ornixcfg: " << platform::to_utf8(*failure) << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+// The tracker read back after a write, compared record by record with what was sent.
+int verify_write(Session& s) {
+    auto& w = s.program.window;
+    const auto sent = programming::sent_configuration(w);
+    std::cerr << "Verifying: reading the tracker back\n";
+    w.Command1.click();
+    if (w.Label19.caption() != u"Read successfully") {
+        std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
+        return kExitFailed;
+    }
+    const auto found = programming::mismatches(sent, w);
+    for (const auto& m : found) {
+        std::cout << m.field << ": written \"" << platform::to_utf8(m.written) << "\", read back \""
+                  << platform::to_utf8(m.read_back) << "\"\n";
+    }
+    std::cerr << (found.empty()
+                      ? "Verified: the tracker holds what was written\n"
+                      : "ornixcfg: verify: the tracker holds settings other than written\n");
+    return found.empty() ? kExitDone : kExitFailed;
 }
 
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
@@ -68,6 +107,15 @@ int write_command(Context& context, const PortOptions& options) {
         std::cerr << "ornixcfg: " << options.file << ": cannot be read\n";
         return kExitFailed;
     }
+    if (!options.sets.empty()) {
+        // Every override is checked on the file's own settings before anything is sent.
+        app::MainWindow trial;
+        files::load_from_path(trial, path_argument(options.file));
+        if (auto refused = apply_overrides(trial, options.sets); !refused.empty()) {
+            std::cerr << "ornixcfg: " << refused << '\n';
+            return kExitUsage;
+        }
+    }
     Session s(context, "write");
     if (!read_tracker(s, options.port)) return kExitFailed;
     auto& w = s.program.window;
@@ -76,8 +124,10 @@ int write_command(Context& context, const PortOptions& options) {
     const std::size_t before = s.status_count();
     w.Command4.click();
     if (s.status_count() != before) return kExitFailed;
+    apply_overrides(w, options.sets);
     w.Command2.click();
-    return w.Label19.caption().starts_with(u"Write successful !") ? kExitDone : kExitFailed;
+    if (!w.Label19.caption().starts_with(u"Write successful !")) return kExitFailed;
+    return options.verify ? verify_write(s) : kExitDone;
 }
 
 #ifndef _WIN32
@@ -137,6 +187,8 @@ void register_link_commands(CLI::App& app, Context& context) {
     add_port_option(*read, *read_options);
     read->add_option("-o,--output", read_options->file,
                      "configuration file to write (stdout when absent or -)");
+    read->add_flag("--json", read_options->json,
+                   "write the fields as one JSON object (as 'show --json') instead");
     read->callback(
         [&context, read_options] { context.exit_code = read_command(context, *read_options); });
 
@@ -149,6 +201,14 @@ void register_link_commands(CLI::App& app, Context& context) {
     add_port_option(*write, *write_options);
     write->add_option("FILE", write_options->file, "configuration file to write to the tracker")
         ->required();
+    write
+        ->add_option("--set", write_options->sets,
+                     "FIELD=VALUE: change a field of FILE before writing, through the same rules "
+                     "as typing (repeatable; see 'fields'); a refused value sends nothing")
+        ->type_name("FIELD=VALUE");
+    write->add_flag("--verify", write_options->verify,
+                    "read the tracker back after the write and print each field that differs "
+                    "(name, written, read back); exit 1 if any");
     write->callback(
         [&context, write_options] { context.exit_code = write_command(context, *write_options); });
 
