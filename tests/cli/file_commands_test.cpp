@@ -20,8 +20,7 @@ using ornix::test::Simulator;
 using ornix::test::TempFolder;
 using ornix::test::write_bytes;
 
-const fs::path kDefaultsFile =
-    fs::path(__FILE__).parent_path().parent_path() / "data" / "files" / "defaults.ini";
+const fs::path kDefaultsFile = fs::path(ORNIX_TEST_DATA) / "files" / "defaults.ini";
 
 std::size_t lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
