@@ -65,6 +65,7 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
 MainWindow::MainWindow() {
     config::install_reactions(*this);
     install_window_reactions(*this);
+    Label19.on_update.connect([this] { ++status_updates; });
 
     // Start-up states beyond the design: these fields only show values the tracker sets.
     Text5.set_text(u"----");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/catalogue.h"
@@ -110,10 +111,19 @@ class MainWindow {
     std::uint8_t ConfigReceived = 0;
     std::uint8_t SetupAcknowledged = 0;
     std::uint8_t WriteAcknowledged = 0;
+    // Bit k: a whole record line k ("KK=...", ended by CR or LF) has arrived; a read clears it.
+    std::uint32_t records_arrived = 0;
+    // The GPRS page fields a reply, the user or a file load filled since the page was last
+    // emptied (ResetGprsPage): only those are sent by "Save and Write".
+    std::set<const toolkit::EditableText*> gprs_filled;
     std::uint8_t ConnectAttempt = 0;
     std::uint8_t DispAttempt = 0;
     // While a freshly opened port settles, what arrives is left waiting and then discarded.
     bool port_settling = false;
+    // Counts the status line's updates: a text is still standing while the count is the same.
+    std::uint64_t status_updates = 0;
+    // The count when a save or load last showed its failure (0: none shown).
+    std::uint64_t file_failure_shown_at = 0;
     // The name last chosen in a save or open dialog, proposed again by the save dialog.
     std::u16string dialog_file_name;
 

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <utility>
+
 #include "files/file_actions.h"
 #include "gprs/gprs_page.h"
 #include "link/port_settings.h"
@@ -32,30 +34,61 @@ void Program::open_window() {
     link::configure_port(*this, link::Speed::baud9600);
 }
 
-void Program::close_window() {
+bool Program::close_window() {
+    if (exchange_running_) {
+        pending_ = Pending::close;
+        request_stop();
+        return false;
+    }
     if (host.serial().is_open()) host.serial().close();
+    return true;
 }
 
 void Program::exit_clicked() {
     auto& port = host.serial();
-    // An open port (the GPRS page holds it, or a read runs) is used as it is.
+    if (exchange_running_) {
+        // The running exchange keeps the port; it ends before "EXIT" goes out.
+        if (host.ask_yes_no(u"Are you EXIT) ?")) {
+            pending_ = Pending::exit;
+            request_stop();
+        }
+        return;
+    }
+    // An open port (the GPRS page holds it) is used as it is.
     if (!port.is_open()) link::start_or_report(*this, link::Speed::baud9600);
-    bool yes = host.ask_yes_no(u"Are you EXIT) ?");
-    if (!yes) {
+    if (!host.ask_yes_no(u"Are you EXIT) ?")) {
         port.close();
         return;
     }
-    try {
-        if (!port.is_open()) port.open();
-        link::WaitMilliseconds(*this, 200);
-        link::send(*this, u"EXIT");
-        link::WaitMilliseconds(*this, 200);
-        link::send(*this, u"EXIT");
-    } catch (const platform::PortError&) {
-        // Leaving is what the user asked for; the tracker simply stays in setup.
-    }
-    port.close();
+    finish_exit();
+}
+
+Outcome Program::send_exit() {
+    return run_exchange(
+        *this, nullptr,
+        [this](Exchange& exchange) {
+            // Leaving is what the user asked for: a port that cannot be opened leaves the
+            // tracker in setup, and the program ends all the same.
+            exchange.open();
+            exchange.wait(200);
+            exchange.send(u"EXIT");
+            exchange.wait(200);
+            exchange.send(u"EXIT");
+            return Outcome::success();
+        },
+        nullptr);
+}
+
+void Program::finish_exit() {
+    send_exit();
+    host.serial().close();
     host.terminate();
+}
+
+void Program::after_exchange() {
+    const Pending pending = std::exchange(pending_, Pending::nothing);
+    if (pending == Pending::exit) finish_exit();
+    if (pending == Pending::close && close_window() && close_deferred) close_deferred();
 }
 
 }  // namespace ornix::app

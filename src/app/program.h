@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "app/exchange.h"
 #include "app/main_window.h"
 #include "platform/host.h"
 
@@ -31,10 +34,41 @@ class Program {
 
     // Window opening: the remembered port and the ports that can be opened.
     void open_window();
-    // Window closing by its frame: closes the port, sends nothing.
-    void close_window();
-    // "Exit": confirmation, "EXIT" twice to the tracker, and the program ends.
+    // Window closing by its frame: closes the port, sends nothing, and gives true. During an
+    // exchange it asks the exchange to stop and gives false: the window stays until the
+    // exchange has ended, and then close_deferred runs.
+    bool close_window();
+    // Set by the view: closes the window once the exchange that held a close up has ended.
+    std::function<void()> close_deferred;
+    // "Exit": confirmation, then "EXIT" twice to the tracker and the program ends. During an
+    // exchange a Yes stops it first.
     void exit_clicked();
+    // Exit's exchange: "EXIT" twice, 200 ms apart, on the open port (opened if closed).
+    Outcome send_exit();
+
+    // One exchange on the port at a time (app/exchange.h).
+    bool exchange_running() const { return exchange_running_; }
+    // Stop: the running exchange ends at its next step.
+    void request_stop() {
+        if (exchange_running_) stop_requested_ = true;
+    }
+    bool stop_requested() const { return stop_requested_; }
+    // How the last exchange ended.
+    std::optional<Outcome> last_outcome;
+
+  private:
+    friend class Exchange;
+    friend Outcome run_exchange(Program&, toolkit::Button*,
+                                const std::function<Outcome(Exchange&)>&,
+                                const std::function<void(const Outcome&)>&);
+    // An Exit or a window close asked for during an exchange goes on once it has ended.
+    void after_exchange();
+    void finish_exit();
+
+    enum class Pending { nothing, exit, close };
+    bool exchange_running_ = false;
+    bool stop_requested_ = false;
+    Pending pending_ = Pending::nothing;
 };
 
 }  // namespace ornix::app

@@ -40,21 +40,18 @@ void use_port(app::Program& p, const std::string& port) {
 }
 
 // Selecting the GPRS SETUP page switches the link to the module and queries it. False when
-// the sequence could not run to its end (the status line says why).
+// the module did not answer or the port failed (the page monitor says why).
 bool enter_gprs_page(Session& s) {
-    auto& port = s.host.serial();
-    s.program.window.SSTab1.set_current_page(1);
-    if (!port.is_open()) return false;
+    if (!s.run_dialogue([&s] { s.program.window.SSTab1.set_current_page(1); })) return false;
+    // The answer to the last query comes after the sequence.
     link::WaitMilliseconds(s.program, kLastReplyMs);
-    return port.is_open();
+    return s.host.serial().is_open();
 }
 
 // Back to RF RADIO: the tracker takes its own commands again and the port closes. False when
 // "GPRS0" could not be sent.
 bool leave_gprs_page(Session& s) {
-    const std::size_t before = s.status_count();
-    s.program.window.SSTab1.set_current_page(0);
-    return s.status_count() == before;
+    return s.run_dialogue([&s] { s.program.window.SSTab1.set_current_page(0); });
 }
 
 void print_page(const app::MainWindow& w) {
@@ -86,9 +83,12 @@ std::string read_password(std::istream& in) {
 int gprs_read_command(Context& context, const GprsOptions& options) {
     Session s(context, "gprs read");
     use_port(s.program, options.port);
-    if (!enter_gprs_page(s)) return kExitFailed;
+    if (!enter_gprs_page(s)) {
+        leave_gprs_page(s);
+        return s.failure_exit(nullptr);
+    }
     print_page(s.program.window);
-    return leave_gprs_page(s) ? kExitDone : kExitFailed;
+    return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
 }
 
 int gprs_write_command(Context& context, const GprsOptions& options) {
@@ -96,8 +96,12 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
     if (options.apn_password_stdin) password = read_password(std::cin);
     Session s(context, "gprs write");
     use_port(s.program, options.port);
-    // "Save and Write" expects the page selected: the link in module mode.
-    if (!enter_gprs_page(s)) return kExitFailed;
+    // "Save and Write" expects the page selected: the link in module mode. What the module
+    // reports there is what the options leave as it is.
+    if (!enter_gprs_page(s)) {
+        leave_gprs_page(s);
+        return s.failure_exit(nullptr);
+    }
     auto& w = s.program.window;
     // A field not named keeps what the module reported.
     if (options.callsign) type_into(w.Text27, *options.callsign);
@@ -110,11 +114,14 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
         if (options.apn_user) type_into(w.Text19, *options.apn_user);
         if (password) type_into(w.Text21, *password);
     }
-    const std::size_t before = s.status_count();
-    w.Command7.click();
-    if (s.status_count() != before || !s.host.serial().is_open()) return kExitFailed;
+    const bool written = s.run_dialogue([&w] { w.Command7.click(); });
+    if (!written) {
+        leave_gprs_page(s);
+        return s.failure_exit(
+            "the GPRS module may now hold part of the new settings: write them again");
+    }
     print_page(w);
-    return leave_gprs_page(s) ? kExitDone : kExitFailed;
+    return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
 }
 
 // The page's boxes take at most this many characters; a longer value would be cut silently.
@@ -134,13 +141,6 @@ const CLI::Validator kDigits(
     },
     "");
 
-void add_port_option(CLI::App& command, GprsOptions& options) {
-    command.add_option("--port", options.port, "serial port: a device path or COMn")
-        ->required()
-        ->type_name("PORT")
-        ->check(CLI::Validator(check_port, ""));
-}
-
 }  // namespace
 
 void register_gprs_commands(CLI::App& app, Context& context) {
@@ -154,7 +154,7 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "read",
         "print the GPRS module's settings: callsign= ssid= passcode= server= port= apn= apn_user= "
         "apn_password=, one per line");
-    add_port_option(*read, *read_options);
+    add_port_option(*read, read_options->port);
     read->callback([&context, read_options] {
         context.exit_code = gprs_read_command(context, *read_options);
     });
@@ -164,7 +164,7 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "write",
         "change the GPRS module's settings given as options (the others keep what the module "
         "reports), store them in the module and print its settings as gprs read does");
-    add_port_option(*write, *o);
+    add_port_option(*write, o->port);
     write->add_option("--callsign", o->callsign, "login callsign")->check(at_most(9));
     write->add_option("--ssid", o->ssid, "SSID of the login callsign");
     write->add_option("--passcode", o->passcode, "APRS-IS passcode")

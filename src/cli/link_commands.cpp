@@ -17,7 +17,6 @@
 #include "cli/field_commands.h"
 #include "cli/session.h"
 #include "files/config_file.h"
-#include "files/settings_listing.h"
 #include "platform/text.h"
 #include "programming/verify.h"
 #include "qt/qt_host.h"
@@ -25,6 +24,9 @@
 namespace ornix::cli {
 
 namespace {
+
+constexpr const char* kPartialConfiguration =
+    "the tracker may now hold a partial configuration: write it again";
 
 struct PortOptions {
     std::string port;
@@ -39,19 +41,11 @@ bool is_com_name(const std::string& port) {
            port.find_first_not_of("0123456789", 3) == std::string::npos;
 }
 
-void add_port_option(CLI::App& command, PortOptions& options) {
-    command.add_option("--port", options.port, "serial port: a device path or COMn")
-        ->required()
-        ->type_name("PORT")
-        ->transform(CLI::Validator(check_port, ""));
-}
-
-// Read Config through its button; true on "Read successfully".
+// Read Config through its button; true when the whole configuration came.
 bool read_tracker(Session& s, const std::string& port) {
     auto& w = s.program.window;
     w.CmbCommPort.set_text(platform::from_utf8(port));
-    w.Command1.click();
-    return w.Label19.caption() == u"Read successfully";
+    return s.run_dialogue([&w] { w.Command1.click(); });
 }
 
 int ports_command(Context& context) {
@@ -65,7 +59,7 @@ int ports_command(Context& context) {
 
 int read_command(Context& context, const PortOptions& options) {
     Session s(context, "read");
-    if (!read_tracker(s, options.port)) return kExitFailed;
+    if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
     if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
     const std::string json = fields_json(s.program.window);
     if (options.file.empty() || options.file == "-") {
@@ -84,10 +78,9 @@ int verify_write(Session& s) {
     auto& w = s.program.window;
     const auto sent = programming::sent_configuration(w);
     std::cerr << "Verifying: reading the tracker back\n";
-    w.Command1.click();
-    if (w.Label19.caption() != u"Read successfully") {
+    if (!s.run_dialogue([&w] { w.Command1.click(); })) {
         std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
-        return kExitFailed;
+        return s.failure_exit(nullptr);
     }
     const auto found = programming::mismatches(sent, w);
     for (const auto& m : found) {
@@ -117,16 +110,14 @@ int write_command(Context& context, const PortOptions& options) {
         }
     }
     Session s(context, "write");
-    if (!read_tracker(s, options.port)) return kExitFailed;
+    if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
     auto& w = s.program.window;
-    s.host.file = path_argument(options.file);
-    // A clean load shows nothing; anything it shows says what could not be loaded.
-    const std::size_t before = s.status_count();
-    w.Command4.click();
-    if (s.status_count() != before) return kExitFailed;
+    // Load file, as its button does behind the dialog; anything but a clean load stops here.
+    if (files::load_from_path(w, path_argument(options.file)) != files::LoadOutcome::clean) {
+        return kExitFailed;
+    }
     apply_overrides(w, options.sets);
-    w.Command2.click();
-    if (!w.Label19.caption().starts_with(u"Write successful !")) return kExitFailed;
+    if (!s.run_dialogue([&w] { w.Command2.click(); })) return s.failure_exit(kPartialConfiguration);
     return options.verify ? verify_write(s) : kExitDone;
 }
 
@@ -174,6 +165,13 @@ std::string check_port(std::string& port) {
 #endif
 }
 
+void add_port_option(CLI::App& command, std::string& port) {
+    command.add_option("--port", port, "serial port: a device path or COMn")
+        ->required()
+        ->type_name("PORT")
+        ->transform(CLI::Validator(check_port, ""));
+}
+
 void register_link_commands(CLI::App& app, Context& context) {
     auto* ports = app.add_subcommand(
         "ports", "list the serial ports found, one per line: NAME<TAB>DEVICE<TAB>DESCRIPTION");
@@ -184,7 +182,7 @@ void register_link_commands(CLI::App& app, Context& context) {
         app.add_subcommand("read",
                            "read the tracker's settings and save them as a configuration file; "
                            "switch the tracker off and on when \"Please restart ORNIX\" appears");
-    add_port_option(*read, *read_options);
+    add_port_option(*read, read_options->port);
     read->add_option("-o,--output", read_options->file,
                      "configuration file to write (stdout when absent or -)");
     read->add_flag("--json", read_options->json,
@@ -198,7 +196,7 @@ void register_link_commands(CLI::App& app, Context& context) {
         "write the settings of configuration file FILE to the tracker: first a read (switch the "
         "tracker off and on when asked), then FILE over it, then every record; exit 0 only when "
         "the tracker confirmed (\"Write successful !\")");
-    add_port_option(*write, *write_options);
+    add_port_option(*write, write_options->port);
     write->add_option("FILE", write_options->file, "configuration file to write to the tracker")
         ->required();
     write

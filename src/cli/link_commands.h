@@ -12,6 +12,10 @@ namespace ornix::cli {
 // else what is wrong with it.
 std::string check_port(std::string& port);
 
+// The one --port option of every command that opens the port: required, checked and, for a
+// relative path, made absolute before it is stored.
+void add_port_option(CLI::App& command, std::string& port);
+
 // The commands on the tracker's serial link: ports, read, write, simulate.
 void register_link_commands(CLI::App& app, Context& context);
 

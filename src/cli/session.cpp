@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -24,6 +25,15 @@ bool stderr_is_terminal() {
 #else
     return ::isatty(STDERR_FILENO) != 0;
 #endif
+}
+
+// SIGINT or SIGTERM, once caught: the running exchange ends at its next step.
+volatile std::sig_atomic_t caught_signal = 0;
+
+extern "C" void catch_stop_signal(int sig) {
+    caught_signal = sig;
+    // A second one ends the program at once.
+    std::signal(sig, SIG_DFL);
 }
 
 // The status line's CR LF breaks as the terminal's line ends.
@@ -85,17 +95,39 @@ Session::Session(Context& context, std::string task)
       terminal_(stderr_is_terminal()),
       started_ms_(host.now_ms()) {
     program.window.Label19.on_update.connect([this] { echo_status(); });
-    if (terminal_) host.after_wait = [this] { draw_progress(); };
+    host.after_wait = [this] {
+        if (caught_signal != 0) program.request_stop();
+        if (terminal_) draw_progress();
+    };
+    caught_signal = 0;
+    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, catch_stop_signal);
+}
+
+bool Session::run_dialogue(const std::function<void()>& start) {
+    program.last_outcome.reset();
+    if (caught_signal == 0) start();
+    return program.last_outcome && program.last_outcome->ok();
+}
+
+int Session::failure_exit(const char* after_signal_note) {
+    const int sig = caught_signal;
+    if (sig == 0) return kExitFailed;
+    clear_progress();
+    if (host.serial().is_open()) host.serial().close();
+    std::cerr << "ornixcfg: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM");
+    if (after_signal_note) std::cerr << "; " << after_signal_note;
+    std::cerr << std::endl;
+    return 128 + sig;
 }
 
 Session::~Session() {
     clear_progress();
+    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
 }
 
 void Session::echo_status() {
     const std::u16string& status = program.window.Label19.caption();
     if (status == last_status_) return;
-    ++status_count_;
     // Appended text (a failure below the handshake text, one more read error) is printed on
     // its own; a replaced text whole.
     std::u16string_view shown = status;

@@ -86,8 +86,13 @@ class Session {
     CliHost host;
     app::Program program;
 
-    // How many status texts have appeared so far.
-    std::size_t status_count() const { return status_count_; }
+    // Runs what starts a dialogue (a click, a page selection); true when its exchange ended in
+    // success. After SIGINT or SIGTERM nothing more is started.
+    bool run_dialogue(const std::function<void()>& start);
+    // The exit status once a step has failed: 1, or, when a signal ended it, 128 + the signal,
+    // after the progress line is cleared, the port closed and, when given, what the device may
+    // now hold is said.
+    int failure_exit(const char* after_signal_note);
 
   private:
     void echo_status();
@@ -99,7 +104,6 @@ class Session {
     std::uint32_t started_ms_;
     bool progress_shown_ = false;
     std::u16string last_status_;
-    std::size_t status_count_ = 0;
 };
 
 // Saves the editor as a configuration file at target, or to stdout for "" and "-". On

@@ -148,15 +148,35 @@ std::optional<std::u16string> write_file_replacing(const fs::path& target, std::
     return u"Cannot write " + file_name(target) + u": " + why;
 }
 
+namespace {
+
+// A save's or load's failure on the status line, remembered so that a later clean one can
+// take it away.
+void show_file_failure(app::MainWindow& w, std::u16string text) {
+    w.show_status(std::move(text));
+    w.file_failure_shown_at = w.status_updates;
+}
+
+// A clean save or load: a failure text of an earlier one that still stands is stale.
+void clear_stale_file_failure(app::MainWindow& w) {
+    if (w.file_failure_shown_at != 0 && w.file_failure_shown_at == w.status_updates) {
+        w.show_status(u"");
+    }
+    w.file_failure_shown_at = 0;
+}
+
+}  // namespace
+
 bool save_to_path(app::MainWindow& w, const fs::path& path) {
     if (auto message = save_check(w)) {
-        w.show_status(*message);
+        show_file_failure(w, *message);
         return false;
     }
     if (auto failure = write_file_replacing(path, file_bytes(w))) {
-        w.show_status(*failure);
+        show_file_failure(w, *failure);
         return false;
     }
+    clear_stale_file_failure(w);
     if (auto left_out = config::check_mic_e_message(w)) w.show_status(*left_out);
     return true;
 }
@@ -182,7 +202,7 @@ LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
 
     std::string bytes;
     if (auto failure = read_file(path, bytes)) {
-        w.show_status(u"Cannot read " + file_name(path) + u": " + *failure);
+        show_file_failure(w, u"Cannot read " + file_name(path) + u": " + *failure);
         return LoadOutcome::unreadable;
     }
 
@@ -201,11 +221,12 @@ LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
         }
     }
     if (first_failure != 0) {
-        w.show_status(u"Some settings of " + file_name(path) +
-                      u" could not be applied, the first in line " +
-                      config::decimal(static_cast<int>(first_failure)));
+        show_file_failure(w, u"Some settings of " + file_name(path) +
+                                 u" could not be applied, the first in line " +
+                                 config::decimal(static_cast<int>(first_failure)));
         return LoadOutcome::steps_skipped;
     }
+    clear_stale_file_failure(w);
     return LoadOutcome::clean;
 }
 

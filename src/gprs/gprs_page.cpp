@@ -1,9 +1,14 @@
 #include "gprs/gprs_page.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/exchange.h"
 #include "app/program.h"
 #include "config/records.h"
 #include "link/serial_control.h"
@@ -12,9 +17,6 @@
 namespace ornix::gprs {
 
 namespace {
-
-using link::send;
-using link::WaitMilliseconds;
 
 constexpr int kRadioPage = 0;
 constexpr int kGprsPage = 1;
@@ -41,132 +43,198 @@ std::u16string hex_digits(char16_t ch) {
     return digits;
 }
 
-// The variable parts of the login line go out one character per write.
-void send_hex_per_character(app::Program& p, std::u16string_view text) {
-    for (char16_t ch : text) send(p, hex_digits(ch));
-}
+// One step of a page sequence: the writes it makes (a fixed text, or the writes made from the
+// page's fields when the step is reached: the replies and the user may change the page during
+// the waits), then the wait after them.
+using Writes = std::vector<std::u16string>;
+struct Step {
+    std::u16string_view text;
+    Writes (*from_page)(const app::MainWindow& w) = nullptr;
+    std::uint32_t wait_ms = 0;
+};
 
-// The port as the sequences need it: open already, or opened at 9600 baud. A port that cannot
-// be opened has been reported on the status line and gives false.
-bool port_ready(app::Program& p) {
-    return p.host.serial().is_open() || link::start_or_report(p, link::Speed::baud9600);
-}
-
-// Runs a sequence's sends and waits. A port that goes away or refuses a write during the
-// sequence ends it there, with the reason on the status line, instead of escaping the click.
-template <typename Steps>
-void run_on_port(app::Program& p, Steps steps) {
-    if (!port_ready(p)) return;
-    try {
-        steps();
-    } catch (const platform::PortError& error) {
-        p.window.show_status(platform::from_utf8(error.what()));
+void run_steps(app::Exchange& ex, std::span<const Step> steps) {
+    for (const Step& step : steps) {
+        if (!step.text.empty()) ex.send(step.text);
+        if (step.from_page) {
+            for (const auto& text : step.from_page(ex.program.window)) ex.send(text);
+        }
+        if (step.wait_ms > 0) ex.wait(step.wait_ms);
     }
+}
+
+// Selecting GPRS SETUP: the link to the module, the module to its command mode, the queries.
+constexpr Step kPageEntry[] = {
+    {u"\r\nATE1\r\n", nullptr, 10},    {u"\r\nGPRS1\r\n", nullptr, 1500}, {u"+++", nullptr, 1500},
+    {kQueryConnection, nullptr, 1000}, {kQueryApn, nullptr, 0},
+};
+
+// "Read": the same with its own framing and waits, and the module's reply setting first.
+constexpr Step kRead[] = {
+    {u"ATE1\r\n", nullptr, 500},       {u"GPRS1\r\n", nullptr, 1200},
+    {u"+++", nullptr, 1200},           {u"\r\nAT+CIPCFG=1,25,0,0,0,65\r\n", nullptr, 10},
+    {kQueryConnection, nullptr, 1000}, {kQueryApn, nullptr, 0},
+};
+
+// Record 29 reads the same on the line as in a file; the tracker takes it with CR LF.
+Writes record_29(const app::MainWindow& w) {
+    return {*config::record_line(w, 29, config::Form::file) + u"\r\n"};
+}
+
+// The login packet command: the login line hex-encoded inside "AT+CIPPACK=1,"...". Seen on the
+// line the writes join into one command.
+Writes login_packet(const app::MainWindow& w) {
+    Writes writes{u"AT+CIPPACK=1,\"" + std::u16string(kUserHex)};
+    for (char16_t ch : w.Text27.text() + u"-" + w.Combo17.text()) writes.push_back(hex_digits(ch));
+    writes.emplace_back(kPassHex);
+    for (char16_t ch : w.Text25.text()) writes.push_back(hex_digits(ch));
+    writes.emplace_back(kVersHex);
+    writes.emplace_back(u"\"\r\n");
+    return writes;
+}
+
+// The module is always given the standard port, whatever the PORT box shows.
+Writes server_command(const app::MainWindow& w) {
+    return {u"AT+CIPSCONT=0,\"TCP\",\"" + w.Combo15.text() + u"\",14580,2,C\r\n"};
+}
+
+Writes apn_command(const app::MainWindow& w) {
+    if (w.Check17.value() != toolkit::CheckBox::ticked) return {};
+    return {u"AT+CSTT=\"" + w.Text18.text() + u"\",\"" + w.Text19.text() + u"\",\"" +
+            w.Text21.text() + u"\"\r\n"};
+}
+
+// "Save and Write": record 29 to the tracker, then the login, server and APN to the module.
+constexpr Step kSave[] = {
+    {{}, nullptr, 100},
+    {u"GPRS0\r\n", nullptr, 100},
+    {{}, record_29, 100},
+    {u"GPRS1\r\n", nullptr, 100},
+    {u"ATE0\r\n", nullptr, 10},
+    {u"AT+CIPCFG=1,25,1,0,0,65\r\n", nullptr, 500},
+    {u"AT+CIPPACK=0,\"\"\r\n", nullptr, 100},
+    {{}, login_packet, 100},
+    {{}, server_command, 10},
+    {u"AT+CIPMODE=1,1\r\n", nullptr, 10},
+    {u"AT+CIPCFG=1,25,0,0,0,65\r\n", nullptr, 500},
+    {u"AT+CIPSCONT\r\n", nullptr, 500},
+    {{}, apn_command, 0},
+};
+
+// After "Save and Write" the page is emptied and shows what the module reports.
+constexpr Step kQueryAfterSave[] = {
+    {kQueryConnection, nullptr, 1000},
+    {kQueryApn, nullptr, 500},
+};
+
+// A line of the page monitor, where the page's outcomes are shown.
+void show_on_page(app::MainWindow& w, std::u16string_view text) {
+    std::u16string monitor = w.Text24.text();
+    if (!monitor.empty() && !monitor.ends_with(u"\n")) monitor += u"\r\n";
+    w.Text24.set_text(monitor + std::u16string(text) + u"\r\n");
+}
+
+std::u16string outcome_text(std::u16string_view what, const app::Outcome& outcome) {
+    using Kind = app::Outcome::Kind;
+    switch (outcome.kind) {
+        case Kind::success:
+            return std::u16string(what) + u": done";
+        case Kind::stopped:
+            return std::u16string(what) + u": stopped";
+        case Kind::failed:
+        case Kind::incomplete:
+            return std::u16string(what) + u" failed: " + outcome.reason;
+        case Kind::port_lost:
+            return std::u16string(what) + u" failed, port lost: " + outcome.reason;
+    }
+    return {};
+}
+
+// The port as the sequences need it: open already, or opened at 9600 baud.
+void port_ready(app::Exchange& ex) {
+    if (!ex.program.host.serial().is_open()) ex.start(link::Speed::baud9600);
+}
+
+// The module answered a sequence when one of its replies filled a field of the page.
+app::Outcome module_answered(const app::MainWindow& w) {
+    if (w.gprs_filled.empty()) return app::Outcome::failed(u"no answer from the GPRS module");
+    return app::Outcome::success();
+}
+
+// A read of the page's fields from the module: page entry or "Read".
+app::Outcome read_module(app::Exchange& ex, std::span<const Step> steps) {
+    port_ready(ex);
+    run_steps(ex, steps);
+    return module_answered(ex.program.window);
 }
 
 void select_gprs_page(app::Program& p) {
     app::MainWindow& w = p.window;
     w.Text24.set_text(std::u16string(kStartRead));
     ResetGprsPage(w);
-    w.SSTab1.set_tab_enabled(kRadioPage, false);
-    run_on_port(p, [&p] {
-        send(p, u"\r\nATE1\r\n");
-        WaitMilliseconds(p, 10);
-        send(p, u"\r\nGPRS1\r\n");
-        WaitMilliseconds(p, 1500);
-        send(p, u"+++");
-        WaitMilliseconds(p, 1500);
-        send(p, kQueryConnection);
-        WaitMilliseconds(p, 1000);
-        send(p, kQueryApn);
-    });
-    w.SSTab1.set_tab_enabled(kRadioPage, true);
+    app::run_exchange(
+        p, nullptr, [](app::Exchange& ex) { return read_module(ex, kPageEntry); },
+        [&w](const app::Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
 }
 
 void select_radio_page(app::Program& p) {
     app::MainWindow& w = p.window;
     w.TxtDisp.set_text(u"first");
-    w.SSTab1.set_tab_enabled(kGprsPage, false);
-    run_on_port(p, [&p] { send(p, u"\r\nGPRS0\r\n"); });
-    // Tracker mode holds no port: the next dialogue opens it at the speed it needs.
-    if (p.host.serial().is_open()) p.host.serial().close();
-    w.SSTab1.set_tab_enabled(kGprsPage, true);
+    app::run_exchange(
+        p, nullptr,
+        [](app::Exchange& ex) {
+            port_ready(ex);
+            ex.send(u"\r\nGPRS0\r\n");
+            return app::Outcome::success();
+        },
+        [&p](const app::Outcome&) {
+            // Tracker mode holds no port: the next dialogue opens it at the speed it needs.
+            if (p.host.serial().is_open()) p.host.serial().close();
+        });
 }
 
 void read_clicked(app::Program& p) {
     app::MainWindow& w = p.window;
     w.Text24.set_text(std::u16string(kStartRead));
-    w.Command6.set_enabled(false);
     ResetGprsPage(w);
-    run_on_port(p, [&p] {
-        send(p, u"ATE1\r\n");
-        WaitMilliseconds(p, 500);
-        send(p, u"GPRS1\r\n");
-        WaitMilliseconds(p, 1200);
-        send(p, u"+++");
-        WaitMilliseconds(p, 1200);
-        send(p, u"\r\nAT+CIPCFG=1,25,0,0,0,65\r\n");
-        WaitMilliseconds(p, 10);
-        send(p, kQueryConnection);
-        WaitMilliseconds(p, 1000);
-        send(p, kQueryApn);
-    });
-    w.Command6.set_enabled(true);
+    app::run_exchange(
+        p, nullptr, [](app::Exchange& ex) { return read_module(ex, kRead); },
+        [&w](const app::Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
 }
 
-// The login packet command: the login line hex-encoded inside "AT+CIPPACK=1,"...". Seen on the
-// line the writes join into one command.
-void send_login_packet(app::Program& p) {
-    const app::MainWindow& w = p.window;
-    send(p, u"AT+CIPPACK=1,\"" + std::u16string(kUserHex));
-    send_hex_per_character(p, w.Text27.text() + u"-" + w.Combo17.text());
-    send(p, kPassHex);
-    send_hex_per_character(p, w.Text25.text());
-    send(p, kVersHex);
-    send(p, u"\"\r\n");
+// What "Save and Write" would send that nobody filled: the module's login and server, and the
+// APN when ticked. Sending them empty would wipe the module's own settings.
+std::optional<std::u16string> unfilled_fields(const app::MainWindow& w) {
+    std::u16string names;
+    const std::pair<const toolkit::EditableText*, std::u16string_view> needed[] = {
+        {&w.Text27, u"callsign"}, {&w.Text25, u"passcode"}, {&w.Combo15, u"server"}};
+    for (const auto& [field, name] : needed) {
+        if (!w.gprs_filled.contains(field))
+            names += (names.empty() ? u"" : u", ") + std::u16string(name);
+    }
+    if (w.Check17.value() == toolkit::CheckBox::ticked && !w.gprs_filled.contains(&w.Text18)) {
+        names += (names.empty() ? u"" : u", ") + std::u16string(u"APN");
+    }
+    if (names.empty()) return std::nullopt;
+    return u"nothing sent: neither the module nor you filled " + names;
 }
 
-// Each field is read when its command goes out; the replies and the user may change the page
-// during the waits.
 void save_and_write_clicked(app::Program& p) {
     app::MainWindow& w = p.window;
-    run_on_port(p, [&] {
-        WaitMilliseconds(p, 100);
-        send(p, u"GPRS0\r\n");
-        WaitMilliseconds(p, 100);
-        // Record 29 reads the same on the line as in a file; the tracker takes it with CR LF.
-        send(p, *config::record_line(w, 29, config::Form::file) + u"\r\n");
-        WaitMilliseconds(p, 100);
-        send(p, u"GPRS1\r\n");
-        WaitMilliseconds(p, 100);
-        send(p, u"ATE0\r\n");
-        WaitMilliseconds(p, 10);
-        send(p, u"AT+CIPCFG=1,25,1,0,0,65\r\n");
-        WaitMilliseconds(p, 500);
-        send(p, u"AT+CIPPACK=0,\"\"\r\n");
-        WaitMilliseconds(p, 100);
-        send_login_packet(p);
-        WaitMilliseconds(p, 100);
-        // The module is always given the standard port, whatever the PORT box shows.
-        send(p, u"AT+CIPSCONT=0,\"TCP\",\"" + w.Combo15.text() + u"\",14580,2,C\r\n");
-        WaitMilliseconds(p, 10);
-        send(p, u"AT+CIPMODE=1,1\r\n");
-        WaitMilliseconds(p, 10);
-        send(p, u"AT+CIPCFG=1,25,0,0,0,65\r\n");
-        WaitMilliseconds(p, 500);
-        send(p, u"AT+CIPSCONT\r\n");
-        WaitMilliseconds(p, 500);
-        if (w.Check17.value() == toolkit::CheckBox::ticked) {
-            send(p, u"AT+CSTT=\"" + w.Text18.text() + u"\",\"" + w.Text19.text() + u"\",\"" +
-                        w.Text21.text() + u"\"\r\n");
-        }
-        // From here on the page shows only what the module reports.
-        ResetGprsPage(w);
-        send(p, kQueryConnection);
-        WaitMilliseconds(p, 1000);
-        send(p, kQueryApn);
-        WaitMilliseconds(p, 500);
-    });
+    app::run_exchange(
+        p, nullptr,
+        [&w](app::Exchange& ex) {
+            if (auto unfilled = unfilled_fields(w)) return app::Outcome::failed(*unfilled);
+            port_ready(ex);
+            run_steps(ex, kSave);
+            // From here on the page shows only what the module reports.
+            ResetGprsPage(w);
+            run_steps(ex, kQueryAfterSave);
+            return module_answered(w);
+        },
+        [&w](const app::Outcome& outcome) {
+            show_on_page(w, outcome_text(u"Save and Write", outcome));
+        });
 }
 
 }  // namespace
@@ -179,6 +247,7 @@ void ResetGprsPage(app::MainWindow& w) {
     w.Label45.set_enabled(false);
     w.Label47.set_enabled(false);
     for (toolkit::TextBox* box : {&w.Text18, &w.Text19, &w.Text21}) box->set_enabled(false);
+    w.gprs_filled.clear();
 }
 
 void install(app::Program& p) {
@@ -195,6 +264,15 @@ void install(app::Program& p) {
                 break;
         }
     });
+    // What fills a field marks it: a reply, the user, a file load.
+    const std::initializer_list<toolkit::EditableText*> fields = {
+        &w.Text27, &w.Combo17, &w.Text25, &w.Combo15, &w.Text20, &w.Text18, &w.Text19, &w.Text21};
+    for (toolkit::EditableText* field : fields) {
+        field->on_change.connect([&w, field] { w.gprs_filled.insert(field); });
+    }
+    for (toolkit::ComboBox* box : {&w.Combo15, &w.Combo17}) {
+        box->on_pick.connect([&w, box] { w.gprs_filled.insert(box); });
+    }
     w.Command6.on_click.connect([&p] { read_clicked(p); });
     w.Command7.on_click.connect([&p] { save_and_write_clicked(p); });
 }

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -100,12 +99,9 @@ int main(int argc, char* argv[]) {
 #endif
         demo_settings.reset();
     };
-    view.on_close = [&] {
-        program.close_window();
-        // Closed while a dialogue waits in a nested event loop: the program ends with its
-        // window, and the dialogue is not waited for.
-        if (QThread::currentThread()->loopLevel() > 1) host.terminate();
-    };
+    view.on_close = [&] { return program.close_window(); };
+    // A close during a dialogue stops it; the window closes once it has ended.
+    program.close_deferred = [&] { view.close(); };
 
     program.open_window();
 #ifndef _WIN32

@@ -283,7 +283,11 @@ void WindowView::toggle_monitor() {
 }
 
 void WindowView::closeEvent(QCloseEvent* event) {
-    if (on_close) on_close();
+    // A dialogue still on the port ends first; the window closes after it.
+    if (on_close && !on_close()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

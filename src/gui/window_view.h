@@ -50,8 +50,8 @@ class WindowView : public QWidget {
     QSize designed_size() const;
     QSize full_size() const;
 
-    // The window is being closed by its frame.
-    std::function<void()> on_close;
+    // The window is being closed by its frame: true lets it close now.
+    std::function<bool()> on_close;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -25,6 +25,18 @@ void assign_gprs_replies(app::MainWindow& w) {
     if (values.apn_password) w.Text21.set_text(*values.apn_password);
 }
 
+bool is_digit(char16_t ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
+// A line that ends here and is a record "KK=..." has arrived whole.
+void note_record(app::MainWindow& w) {
+    const std::u16string& line = w.line_buffer;
+    if (line.size() < 3 || !is_digit(line[0]) || !is_digit(line[1]) || line[2] != u'=') return;
+    const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
+    if (key < 32) w.records_arrived |= std::uint32_t{1} << key;
+}
+
 void dispatch(app::MainWindow& w) {
     config::apply_received_line(w);
     if (starts_with(w.line_buffer, u'S', u'E')) w.SetupAcknowledged = 1;
@@ -43,6 +55,7 @@ void receive_bytes(app::MainWindow& w, std::string_view bytes) {
         char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
         if (w.SSTab1.current_page() == 1) w.Text24.set_text(w.Text24.text() + ch);
         if (ch == u'\n' || ch == u'\r') {
+            note_record(w);
             w.line_buffer.clear();
         } else {
             w.line_buffer.push_back(ch);

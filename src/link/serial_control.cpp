@@ -1,5 +1,6 @@
 #include "link/serial_control.h"
 
+#include "app/exchange.h"
 #include "app/program.h"
 #include "config/values.h"
 #include "link/port_settings.h"
@@ -17,6 +18,11 @@ std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_
     }
     auto value = ReadINI(kPortSettingsSection, key, p.settings_file());
     return value.empty() ? std::u16string(fallback) : value;
+}
+
+// The port name nothing else has told: what the port box shows.
+std::u16string port_setting(app::Program& p) {
+    return setting(p, kKeyPortNo, p.window.CmbCommPort.text());
 }
 
 int number_or(std::u16string_view text, int fallback) {
@@ -61,17 +67,21 @@ void configure_port(app::Program& p, Speed speed) {
     auto& port = p.host.serial();
     port.set_settings(speed == Speed::baud4800 ? "4800,n,8,1" : "9600,n,8,1");
     port.set_handshaking(number_or(setting(p, kKeyFlowControl, u"0"), 0));
-    port.set_device(device_for_port(setting(p, kKeyPortNo, u"COM1")));
+    port.set_device(device_for_port(port_setting(p)));
     port.set_buffer_sizes(number_or(setting(p, kKeyInBuff, u"2048"), 2048),
                           number_or(setting(p, kKeyOutBuff, u"2048"), 2048));
 }
 
+std::u16string port_name(app::Program& p) {
+    return port_setting(p);
+}
+
 void start_port(app::Program& p, Speed speed) {
     auto& port = p.host.serial();
+    if (port_name(p).empty()) throw platform::PortError(platform::to_utf8(app::kChoosePortFirst));
     configure_port(p, speed);
     port.open();
-    p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
-                         u" is Open , Connecting.....");
+    p.window.show_status(u"ComPort" + port_setting(p) + u" is Open , Connecting.....");
     // What arrives while the tracker settles is noise, never processed.
     p.window.port_settling = true;
     WaitMilliseconds(p, 200);
@@ -97,7 +107,9 @@ bool start_or_report(app::Program& p, Speed speed) {
         return true;
     } catch (const platform::PortError& error) {
         if (p.host.serial().is_open()) p.host.serial().close();
-        p.window.show_status(port_error_text(setting(p, kKeyPortNo, u"COM1"), error));
+        const std::u16string port = port_setting(p);
+        p.window.show_status(port.empty() ? std::u16string(app::kChoosePortFirst)
+                                          : port_error_text(port, error));
         return false;
     }
 }
@@ -127,7 +139,7 @@ void install(app::Program& p) {
         if (event_code == platform::kEventDeviceLost) {
             // The host has closed the port already. A line of its own: whatever a running
             // dialogue adds as it ends goes below it.
-            p.window.show_status(u"ComPort" + setting(p, kKeyPortNo, u"COM1") +
+            p.window.show_status(u"ComPort" + port_setting(p) +
                                  u" lost: the device has gone away\r\n");
             return;
         }

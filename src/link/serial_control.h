@@ -24,6 +24,10 @@ void WaitMilliseconds(app::Program& p, std::uint32_t ms);
 // buffers) in the port settings file.
 void store_port_settings(app::Program& p, std::u16string_view port);
 
+// The port the dialogues open: the one a read stored, else the port settings file's, else the
+// port box's text (empty: none chosen).
+std::u16string port_name(app::Program& p);
+
 // Configure from the port settings file without opening: device, speed, flow control, buffers.
 void configure_port(app::Program& p, Speed speed);
 

@@ -1,6 +1,7 @@
 #include "programming/dialogues.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ namespace ornix::programming {
 
 namespace {
 
+using app::Exchange;
 using app::MainWindow;
+using app::Outcome;
 using app::Program;
 using link::WaitMilliseconds;
 using toolkit::CheckBox;
@@ -88,6 +91,7 @@ void reset_editor(MainWindow& w) {
 }
 
 // The port text a read stores: "COMn" as typed, a device path on POSIX, anything else COM1.
+// An empty box names no port at all.
 bool usable_port_text(std::u16string_view text) {
 #ifndef _WIN32
     if (text.starts_with(u"/")) return true;
@@ -95,149 +99,167 @@ bool usable_port_text(std::u16string_view text) {
     return text.starts_with(u"COM");
 }
 
-// How a read ends: through its closing step, with or without the records, or where it is (a
-// Stop already closed the port and restored the button).
-enum class ReadEnd { finish, success, stopped };
-
-// A nested click on Command1 has put the caption back.
-bool stop_pressed(const MainWindow& w) {
-    return w.Command1.caption() == kReadCaption;
+// Text on a line of its own below the status.
+void append_line(MainWindow& w, std::u16string_view text) {
+    if (text.empty()) return;
+    if (!w.Label19.caption().empty() && !w.Label19.caption().ends_with(kCrLf)) {
+        w.append_status(kCrLf);
+    }
+    w.append_status(text);
 }
 
-// A Stop, or Exit answered No, closed the port under the read.
-bool interrupted(Program& p) {
-    return stop_pressed(p.window) || !p.host.serial().is_open();
+// The records a write sends back, which a read must have brought.
+std::vector<std::u16string> missing_records(const MainWindow& w) {
+    std::vector<std::u16string> missing;
+    for (int key : config::kWriteOrder) {
+        if (!(w.records_arrived & (std::uint32_t{1} << key))) {
+            missing.push_back(config::decimal(key / 10) + config::decimal(key % 10));
+        }
+    }
+    return missing;
 }
 
-// The port was closed under the read by anything but Stop: the device went away, or Exit was
-// answered No. Records still on their way are lost with it.
-bool port_lost(Program& p) {
-    return !p.host.serial().is_open() && !stop_pressed(p.window);
+int records_count(const MainWindow& w) {
+    return std::popcount(w.records_arrived);
 }
 
-// "Connection fails" on a line of its own below the status.
-void append_connection_fails(MainWindow& w) {
-    if (!w.Label19.caption().ends_with(kCrLf)) w.append_status(kCrLf);
-    w.append_status(kConnectionFails);
-}
+// After the first record the rest are still on their way: the port stays open while they keep
+// coming, this many waits of 500 ms at most beyond the one every read makes.
+constexpr int kMoreRecordWaits = 10;
 
-ReadEnd end_interrupted(MainWindow& w) {
-    append_connection_fails(w);
-    return stop_pressed(w) ? ReadEnd::stopped : ReadEnd::finish;
-}
-
-// DISP until a record 00 or 02 has arrived, five requests at most.
-ReadEnd request_records(Program& p) {
-    MainWindow& w = p.window;
+// DISP until a record 00 or 02 has arrived, five requests at most; then the rest of the
+// records.
+Outcome request_records(Exchange& ex) {
+    MainWindow& w = ex.program.window;
     w.show_status(u"Connection is successful" + std::u16string(kCrLf));
     w.ConfigReceived = 0;
+    bool received = false;
     for (w.DispAttempt = 1; w.DispAttempt <= kDispAttempts; ++w.DispAttempt) {
-        // Never write DISP to a port closed under the read.
-        if (interrupted(p)) return end_interrupted(w);
-        link::send(p, u"\r\nDISP\r\n");
-        WaitMilliseconds(p, 500);
+        ex.send(u"\r\nDISP\r\n");
+        ex.wait(500);
         if (w.ConfigReceived == 1) {
-            if (port_lost(p)) return end_interrupted(w);
-            w.show_status(u"Read successfully");
-            w.Command2.set_enabled(true);
+            received = true;
             break;
         }
         w.append_status(u"Read Error..Again  try  read..........");
     }
-    bool received = w.ConfigReceived == 1;
     w.SetupAcknowledged = 0;
-    // The rest of the records arrive in this wait.
-    WaitMilliseconds(p, 500);
-    if (received && port_lost(p)) {
-        // Not every record may have come: nothing to write back from.
-        w.Command2.set_enabled(false);
-        return end_interrupted(w);
+    // The rest of the records arrive in this wait, or in the next ones while they keep coming.
+    ex.wait(500);
+    if (!received) return Outcome::failed(u"no record after DISP");
+    for (int more = 0; more < kMoreRecordWaits && !missing_records(w).empty(); ++more) {
+        const int before = records_count(w);
+        ex.wait(500);
+        if (records_count(w) == before) break;
     }
-    return received ? ReadEnd::success : ReadEnd::finish;
+    if (auto missing = missing_records(w); !missing.empty()) {
+        return Outcome::incomplete(std::move(missing));
+    }
+    return Outcome::success();
 }
 
 // SETUP every 500 ms while the user restarts the tracker, until it answers with an SE line.
-ReadEnd handshake(Program& p) {
-    MainWindow& w = p.window;
+Outcome handshake(Exchange& ex) {
+    MainWindow& w = ex.program.window;
     for (w.ConnectAttempt = 1;; ++w.ConnectAttempt) {
-        // Gone under the read: the remaining attempts could only wait.
-        if (port_lost(p)) return end_interrupted(w);
         w.show_status(u"Please restart ORNIX......Connection " + config::decimal(w.ConnectAttempt) +
                       u"/30Times......");
-        if (p.host.serial().is_open()) link::send(p, u"\r\nSETUP\r\n");
+        ex.send(u"\r\nSETUP\r\n");
         if (w.ConnectAttempt >= kConnectAttempts) {
-            append_connection_fails(w);
-            return ReadEnd::finish;
+            append_line(w, kConnectionFails);
+            return Outcome::failed(std::u16string(kConnectionFails));
         }
-        if (stop_pressed(w)) return end_interrupted(w);
-        if (w.SetupAcknowledged == 1) return request_records(p);
-        WaitMilliseconds(p, 500);
+        if (w.SetupAcknowledged == 1) return request_records(ex);
+        ex.wait(500);
     }
-}
-
-// Waits, and tells whether the read may go on writing.
-bool pause_read(Program& p, std::uint32_t ms) {
-    WaitMilliseconds(p, ms);
-    return !interrupted(p);
 }
 
 // The preamble at 4800 baud, then the handshake at 9600.
-ReadEnd connect(Program& p) {
-    auto& port = p.host.serial();
-    if (!link::start_or_report(p, link::Speed::baud4800)) return ReadEnd::finish;
-    if (!pause_read(p, 100)) return end_interrupted(p.window);
-    link::send(p, kCrLf);
-    port.write(kPreamble);
-    link::send(p, kCrLf);
-    if (!pause_read(p, 300)) return end_interrupted(p.window);
-    port.write(kPreamble);
-    if (!pause_read(p, 300)) return end_interrupted(p.window);
-    port.close();
-    if (!link::start_or_report(p, link::Speed::baud9600)) return ReadEnd::finish;
-    return handshake(p);
-}
-
-void stop_read(Program& p) {
-    p.window.Command1.set_caption(std::u16string(kReadCaption));
-    p.host.serial().close();
-    p.window.Command1.set_enabled(true);
-}
-
-void finish_read(Program& p) {
-    if (p.host.serial().is_open()) p.host.serial().close();
-    p.window.Command1.set_enabled(true);
-    p.window.Command1.set_caption(std::u16string(kReadCaption));
-    p.window.line_buffer.clear();
-}
-
-void read_config(Program& p) {
+Outcome read_from_tracker(Exchange& ex) {
+    Program& p = ex.program;
     MainWindow& w = p.window;
-    reset_editor(w);
-    w.ConfigReceived = 0;
-    w.TxtDisp.set_text(u"");
-    w.SetupAcknowledged = 0;
-    WaitMilliseconds(p, 100);
-    // An open port means a read (or the GPRS page) holds it: this click stops.
-    if (p.host.serial().is_open()) {
-        stop_read(p);
-        return;
-    }
-
     w.Command1.set_caption(std::u16string(kStopCaption));
     w.Command2.set_enabled(false);
+    if (w.CmbCommPort.text().empty()) {
+        w.show_status(std::u16string(app::kChoosePortFirst));
+        return Outcome::failed(std::u16string(app::kChoosePortFirst));
+    }
     if (!usable_port_text(w.CmbCommPort.text())) w.CmbCommPort.set_text(u"COM1");
     link::store_port_settings(p, w.CmbCommPort.text());
-    ReadEnd end = ReadEnd::finish;
-    try {
-        end = connect(p);
-    } catch (const platform::PortError& error) {
-        // The device went away or refused a write.
-        append_connection_fails(w);
-        w.append_status(std::u16string(kCrLf) + platform::from_utf8(error.what()));
+    ex.start(link::Speed::baud4800);
+    ex.wait(100);
+    ex.send(kCrLf);
+    ex.write(kPreamble);
+    ex.send(kCrLf);
+    ex.wait(300);
+    ex.write(kPreamble);
+    ex.wait(300);
+    p.host.serial().close();
+    ex.start(link::Speed::baud9600);
+    return handshake(ex);
+}
+
+// The status line, Write Config and the backup, from how the read ended.
+void show_read(Program& p, const Outcome& outcome) {
+    MainWindow& w = p.window;
+    if (p.host.serial().is_open()) p.host.serial().close();
+    w.Command1.set_enabled(true);
+    w.Command1.set_caption(std::u16string(kReadCaption));
+    w.line_buffer.clear();
+    w.Command2.set_enabled(outcome.ok());
+    switch (outcome.kind) {
+        case Outcome::Kind::success:
+            w.show_status(u"Read successfully");
+            files::write_backup(p);
+            break;
+        case Outcome::Kind::failed:
+            // The read has said why as it went: no answer, no records, or the port.
+            break;
+        case Outcome::Kind::stopped:
+            append_line(w, kConnectionFails);
+            break;
+        case Outcome::Kind::port_lost:
+            append_line(w, kConnectionFails);
+            append_line(w, outcome.reason);
+            break;
+        case Outcome::Kind::incomplete: {
+            std::u16string text = u"Read incomplete, records not received:";
+            for (const auto& key : outcome.missing) text += u" " + key;
+            w.show_status(std::move(text));
+            break;
+        }
     }
-    if (end == ReadEnd::stopped) return;
-    finish_read(p);
-    if (end == ReadEnd::success) files::write_backup(p);
+}
+
+void read_clicked(Program& p) {
+    MainWindow& w = p.window;
+    if (p.exchange_running()) {
+        // Stop: taken once; the read ends at its next step.
+        p.request_stop();
+        w.Command1.set_enabled(false);
+        return;
+    }
+    bool started = false;
+    run_exchange(
+        p, &w.Command1,
+        [&](Exchange& ex) {
+            reset_editor(w);
+            w.ConfigReceived = 0;
+            w.records_arrived = 0;
+            w.TxtDisp.set_text(u"");
+            w.SetupAcknowledged = 0;
+            link::WaitMilliseconds(p, 100);
+            // An open port here is the GPRS page's: this click closes it, no read starts.
+            if (p.host.serial().is_open()) {
+                p.host.serial().close();
+                return Outcome::stopped();
+            }
+            started = true;
+            return read_from_tracker(ex);
+        },
+        [&](const Outcome& outcome) {
+            if (started) show_read(p, outcome);
+        });
 }
 
 // ---- Write Config ----
@@ -298,95 +320,89 @@ bool empty_path_record(const std::vector<std::u16string>& writes) {
     return writes.size() == 1 && writes.front().size() == 5 && writes.front().ends_with(u"=0\n");
 }
 
-// What the records left to the status line: the message that stopped the write, or a note
-// that goes under the result.
-struct WriteReport {
-    std::optional<std::u16string> stop;
-    std::optional<std::u16string> note;
+// What a write leaves besides its outcome: a record it left out, and whether every record went.
+struct WriteNotes {
+    std::optional<std::u16string> left_out;
+    bool ran_to_end = false;
 };
 
-WriteReport send_records(Program& p) {
-    MainWindow& w = p.window;
-    WriteReport report;
+// The records in write order, with their checks and pauses. A check that fails ends the write
+// with its message; note gets what goes under the result.
+Outcome send_records(Exchange& ex, WriteNotes& notes) {
+    MainWindow& w = ex.program.window;
     for (int key : config::kWriteOrder) {
         if (auto message = check_before(w, key)) {
             // The tracker gets a neutral offset record rather than none.
-            if (key == 14) link::send(p, u"14=0PP\r\n");
-            report.stop = std::move(message);
-            return report;
+            if (key == 14) ex.send(u"14=0PP\r\n");
+            return Outcome::failed(std::move(*message));
         }
         auto writes = config::encode_record(w, key, config::Form::tracker);
-        if (key == 28 && writes.empty()) report.note = config::check_mic_e_message(w);
-        for (const auto& text : writes) link::send(p, text);
+        if (key == 28 && writes.empty()) notes.left_out = config::check_mic_e_message(w);
+        // Only an acknowledgement after the last record sent tells that all were taken.
+        if (!writes.empty()) w.WriteAcknowledged = 0;
+        for (const auto& text : writes) ex.send(text);
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
             w.TxtDisp.set_text(path_box(w, key).text());
         }
-        if (auto ms = pause_after(key, writes)) WaitMilliseconds(p, ms);
+        if (auto ms = pause_after(key, writes)) ex.wait(ms);
     }
-    return report;
-}
-
-void end_write(Program& p, std::u16string status) {
-    p.window.show_status(std::move(status));
-    p.window.Command1.set_enabled(true);
-    p.window.Command2.set_enabled(true);
-    if (p.host.serial().is_open()) p.host.serial().close();
-}
-
-void write_config(Program& p) {
-    MainWindow& w = p.window;
-    auto& port = p.host.serial();
+    notes.ran_to_end = true;
+    if (w.WriteAcknowledged != 1) return Outcome::failed(std::u16string(kWriteFailure));
     w.WriteAcknowledged = 0;
-    w.Command1.set_enabled(false);
-    w.Command2.set_enabled(false);
-    try {
-        // A port someone else holds open (the GPRS page) is used as it is.
-        if (!port.is_open()) port.open();
-    } catch (const platform::PortError& error) {
-        end_write(p, link::port_error_text(platform::from_utf8(port.device()), error));
-        return;
+    return Outcome::success();
+}
+
+Outcome write_to_tracker(Exchange& ex, WriteNotes& notes) {
+    Program& p = ex.program;
+    MainWindow& w = p.window;
+    w.WriteAcknowledged = 0;
+    // A port someone else holds open (the GPRS page) is used as it is.
+    ex.open();
+    w.show_status(u"Writing ...... ");
+    ex.send(kCrLf);
+    return send_records(ex, notes);
+}
+
+void show_write(Program& p, const Outcome& outcome, const WriteNotes& notes) {
+    MainWindow& w = p.window;
+    std::u16string status;
+    switch (outcome.kind) {
+        case Outcome::Kind::success:
+            status = u"Write successful !";
+            break;
+        case Outcome::Kind::failed:
+            status = outcome.reason;
+            break;
+        case Outcome::Kind::stopped:
+            status = std::u16string(kWriteFailure) + std::u16string(kCrLf) +
+                     u"Stopped: the tracker may now hold a partial configuration";
+            break;
+        case Outcome::Kind::port_lost:
+        case Outcome::Kind::incomplete:
+            status = std::u16string(kWriteFailure) + std::u16string(kCrLf) + outcome.reason;
+            break;
     }
-    WriteReport report;
-    try {
-        w.show_status(u"Writing ...... ");
-        link::send(p, kCrLf);
-        report = send_records(p);
-    } catch (const platform::PortError& error) {
-        // Closed under the write (Exit answered No) or the device went away.
-        end_write(p, std::u16string(kWriteFailure) + std::u16string(kCrLf) +
-                         platform::from_utf8(error.what()));
-        return;
-    }
-    if (report.stop) {
-        end_write(p, std::move(*report.stop));
-        return;
-    }
-    std::u16string result(kWriteFailure);
-    if (w.WriteAcknowledged == 1) {
-        result = u"Write successful !";
-        w.WriteAcknowledged = 0;
-    }
-    if (report.note) result += std::u16string(kCrLf) + *report.note;
-    end_write(p, std::move(result));
-    w.line_buffer.clear();
+    if (notes.left_out && notes.ran_to_end) status += std::u16string(kCrLf) + *notes.left_out;
+    w.show_status(std::move(status));
+    w.Command1.set_enabled(true);
+    w.Command2.set_enabled(true);
+    if (p.host.serial().is_open()) p.host.serial().close();
+    // A write stopped by a check keeps what the receive side last assembled.
+    if (notes.ran_to_end) w.line_buffer.clear();
+}
+
+void write_clicked(Program& p) {
+    WriteNotes notes;
+    run_exchange(
+        p, nullptr, [&](Exchange& ex) { return write_to_tracker(ex, notes); },
+        [&](const Outcome& outcome) { show_write(p, outcome, notes); });
 }
 
 }  // namespace
 
 void install(Program& p) {
-    p.window.Command1.on_click.connect([&p] { read_config(p); });
-    // Load Default enables Command2 again inside a write's pauses; a second write there would
-    // interleave its records with the first one's.
-    auto writing = std::make_shared<bool>(false);
-    p.window.Command2.on_click.connect([&p, writing] {
-        if (*writing) return;
-        *writing = true;
-        struct Done {
-            bool& flag;
-            ~Done() { flag = false; }
-        } done{*writing};
-        write_config(p);
-    });
+    p.window.Command1.on_click.connect([&p] { read_clicked(p); });
+    p.window.Command2.on_click.connect([&p] { write_clicked(p); });
 }
 
 }  // namespace ornix::programming

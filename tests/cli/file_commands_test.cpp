@@ -20,6 +20,7 @@ using ornix::test::Simulator;
 using ornix::test::TempFolder;
 using ornix::test::write_bytes;
 
+// Not found from __FILE__: a compiler cache may make that path relative to the build.
 const fs::path kDefaultsFile = fs::path(ORNIX_TEST_DATA) / "files" / "defaults.ini";
 
 std::size_t lines(const std::string& text) {

@@ -100,6 +100,51 @@ TEST(Ornixcfg, PortThatCannotBeOpenedFailsWithItsReason) {
     EXPECT_EQ(denied.err.find("Writing"), std::string::npos) << denied.err;
 }
 
+// SIGINT or SIGTERM in the middle of a write: the write ends at its next step, the tool says
+// the tracker may hold a partial configuration and exits 128 + the signal.
+TEST(Ornixcfg, WriteInterruptedBySignalSaysTheTrackerMayHoldAPartialConfiguration) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        Simulator tracker;
+        TempFolder folder;
+        const auto file = folder.path() / "f.ini";
+        ASSERT_EQ(run(ornixcfg(folder, {"defaults", "-o", file.string()})).status, 0);
+        int out = -1, err = -1;
+        const pid_t pid = ornix::test::spawn(
+            ornixcfg(folder, {"write", "--port", tracker.device(), file.string()}), out, err);
+        std::string text;
+        pollfd p = {err, POLLIN, 0};
+        char buffer[512];
+        bool signalled = false;
+        while (poll(&p, 1, 30000) > 0) {
+            const ssize_t n = read(err, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (!signalled && text.find("Writing ...... ") != std::string::npos) {
+                kill(pid, sig);
+                signalled = true;
+            }
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(out);
+        close(err);
+        ASSERT_TRUE(signalled) << text;
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << text;
+        EXPECT_NE(text.find("Write failure , Please try again !\nStopped: the tracker may now hold "
+                            "a partial configuration\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("ornixcfg: stopped by ") +
+                            (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+                            "; the tracker may now hold a partial configuration: write it again"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Write successful"), std::string::npos) << text;
+    }
+}
+
 TEST(Ornixcfg, UsageErrorsExitWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {

@@ -61,6 +61,7 @@ TEST(Flood, GprsPageSequenceKeepsItsTimesUnderAMegabyteAndARunawayLine) {
         TempFolder folder;
         VirtualHost host;
         app::Program program(host, folder.path());
+        program.window.CmbCommPort.set_text(u"COM1");
         std::string line = runaway_line("00", 100'000);
         if (flood) {
             // After "ATE1", in the waits; 256 receive events a millisecond apart.

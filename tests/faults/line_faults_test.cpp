@@ -34,6 +34,7 @@ bool contains(std::u16string_view text, std::u16string_view part) {
 struct Line {
     Line() {
         host.serial().connect(tracker);
+        program.window.CmbCommPort.set_text(u"COM1");
         program.window.Label19.on_update.connect(
             [this] { statuses.push_back(program.window.Label19.caption()); });
     }
@@ -268,8 +269,9 @@ TEST_P(LineFaults, RefusedWritesEndTheDialogueAndSayWhy) {
     if (d.ends_program) return;
     EXPECT_EQ(l.port.is_open(), d.keeps_port);
     if (d.writes) {
-        EXPECT_TRUE(contains(l.w.Label19.caption(), u": the device refused the write"))
-            << platform::to_utf8(l.w.Label19.caption());
+        // On the status line, or on the GPRS page for its sequences.
+        const std::u16string shown = l.w.Label19.caption() + l.w.Text24.text();
+        EXPECT_TRUE(contains(shown, u": the device refused the write")) << platform::to_utf8(shown);
     }
 }
 
@@ -333,7 +335,8 @@ TEST(DeviceLoss, ReadConfigInTheHandshakeStopsAtOnceAndTellsWhy) {
     l.host.schedule(l.host.now_ms() + 1900, [&] { l.port.vanish(); });
     l.w.Command1.click();
     EXPECT_EQ(l.host.now_ms(), 1000u + 2208u);  // the end of that wait, not 28 attempts later
-    EXPECT_EQ(l.w.Label19.caption(), std::u16string(kLost) + u"Connection fails");
+    EXPECT_EQ(l.w.Label19.caption(),
+              std::u16string(kLost) + u"Connection fails\r\nCOM1: the device has gone away");
     EXPECT_EQ(l.tracker.setup_requests(), 2);
 }
 

@@ -389,6 +389,30 @@ TEST(ConfigFileLoad, OddValuesAreSkippedAndTheFirstIsNamed) {
               "Some settings of odd.ini could not be applied, the first in line 3");
 }
 
+// A clean load or save takes away a failure text that still stands; one that another text has
+// replaced stays replaced.
+TEST(ConfigFileLoad, ACleanLoadOrSaveClearsAStaleFailureText) {
+    TempFolder folder;
+    const fs::path odd = folder.path() / "f9.ini";
+    const fs::path good = folder.path() / "good.ini";
+    write_bytes(odd, "[PELTA]\r\n01=AB1\r\n<end>\r\n");
+    MainWindow w;
+    config::load_defaults(w);
+    ASSERT_TRUE(save_to_path(w, good));
+    const std::function<void()> clean[] = {[&] { load_from_path(w, good); },
+                                           [&] { save_to_path(w, good); }};
+    for (const auto& action : clean) {
+        EXPECT_EQ(load_from_path(w, odd), LoadOutcome::steps_skipped);
+        ASSERT_FALSE(w.Label19.caption().empty());
+        action();
+        EXPECT_EQ(utf8(w.Label19.caption()), "");
+    }
+    load_from_path(w, odd);
+    w.show_status(u"Read successfully");
+    load_from_path(w, good);
+    EXPECT_EQ(utf8(w.Label19.caption()), "Read successfully");
+}
+
 TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
     TempFolder folder;
     const fs::path file = folder.path() / "frame.ini";

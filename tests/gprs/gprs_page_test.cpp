@@ -87,7 +87,10 @@ const Page kEmptyPage = {};
 
 class GprsPageTest : public ::testing::Test {
   protected:
-    GprsPageTest() { port.connect(tracker); }
+    GprsPageTest() {
+        port.connect(tracker);
+        w.CmbCommPort.set_text(u"COM1");
+    }
 
     // The page selected and its sequence run out, replies included; the transcript from here.
     void enter_gprs_page() {
@@ -177,7 +180,8 @@ TEST_F(GprsPageTest, SelectingTheGprsPageEmptiesItFirst) {
 
     // The PORT box's initial 14580 is gone too.
     EXPECT_EQ(page_of(w), kEmptyPage);
-    EXPECT_EQ(w.Text24.text(), u"Start read......");
+    EXPECT_TRUE(w.Text24.text().starts_with(u"Start read......\r\n"))
+        << platform::to_utf8(w.Text24.text());
 }
 
 TEST_F(GprsPageTest, AnOpenPortIsUsedAsItIs) {
@@ -275,7 +279,11 @@ TEST_F(GprsPageTest, APortThatCannotBeOpenedStopsEverySequenceBeforeItSends) {
     const Case cases[] = {
         {"GPRS page", [&] { w.SSTab1.select(1); }},
         {"Read", [&] { w.Command6.click(); }},
-        {"Save and Write", [&] { w.Command7.click(); }},
+        {"Save and Write",
+         [&] {
+             fill_page(u"NOCALL", u"9", u"13023", u"euro.aprs2.net");
+             w.Command7.click();
+         }},
         {"RF RADIO page", [&] { w.SSTab1.select(0); }},
     };
     for (const auto& c : cases) {
@@ -296,24 +304,30 @@ TEST_F(GprsPageTest, APortThatCannotBeOpenedStopsEverySequenceBeforeItSends) {
 TEST_F(GprsPageTest, APortClosedUnderASequenceEndsItWithoutWritingFurther) {
     enter_gprs_page();
     const std::uint32_t t0 = host.now_ms();
-    // The user goes back to RF RADIO during Read's wait: that closes the port.
-    host.schedule(t0 + 700, [&] { w.SSTab1.select(0); });
+    // RF RADIO cannot be selected during Read; the device goes away in its wait.
+    host.schedule(t0 + 700, [&] {
+        w.SSTab1.select(0);
+        port.vanish();
+    });
     w.Command6.click();
     EXPECT_EQ(new_events(), (std::vector<PortEvent>{
                                 write_at(t0, "ATE1\r\n"),
                                 write_at(t0 + 501, "GPRS1\r\n"),
-                                write_at(t0 + 700, "\r\nGPRS0\r\n"),
                                 close_at(t0 + 700),
                             }));
-    EXPECT_NE(w.Label19.caption().find(u"not open"), std::u16string::npos);
+    EXPECT_EQ(w.SSTab1.current_page(), 1);
+    EXPECT_TRUE(
+        w.Text24.text().ends_with(u"Read failed, port lost: COM1: the device has gone away\r\n"))
+        << platform::to_utf8(w.Text24.text());
     EXPECT_TRUE(w.Command6.enabled());
+    port.fail_open(std::nullopt);
 
     // A device that refuses writes in the middle of the write sequence.
     enter_gprs_page();
     host.schedule(host.now_ms() + 150, [&] { port.fail_writes(true); });
     w.Command7.click();
     EXPECT_EQ(new_events().size(), 1u);  // GPRS0 only
-    EXPECT_NE(w.Label19.caption().find(u"refused"), std::u16string::npos);
+    EXPECT_NE(w.Text24.text().find(u"refused"), std::u16string::npos);
 }
 
 // ---- Save and Write ----

@@ -35,7 +35,8 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsThatOpen) {
         const char* configured;  // where a write before any read goes
     };
     const Case cases[] = {
-        {"first run", u"", u"", "/dev/ttyS0"},
+        // Nothing chosen: no port is configured (not COM1, which may be someone else's device).
+        {"first run", u"", u"", ""},
         {"remembered port absent", u"COM7", u"COM7", "/dev/ttyS6"},
     };
     for (const auto& c : cases) {

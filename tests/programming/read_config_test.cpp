@@ -121,84 +121,11 @@ TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
     EXPECT_EQ(w.SetupAcknowledged, 0);
 }
 
-// A nested click on "Stop", or Exit answered No, closes the port at once; the running read
-// notices at its next step and ends without another write.
-TEST_F(ReadConfig, PortClosedUnderTheReadEndsItWithoutAnotherWrite) {
-    const auto stop = [](app::MainWindow& w) { w.Command1.click(); };
-    // With no answer scripted, the host answers the question No.
-    const auto exit_no = [](app::MainWindow& w) { w.Command3.click(); };
-    struct Case {
-        const char* name;
-        std::function<void(app::MainWindow&)> interrupt;
-        std::uint32_t at;
-        sim::TrackerOptions tracker;
-        std::u16string port_text;
-        std::vector<PortEvent> transcript;  // after the click at 1000
-        std::u16string status;
-    };
-    const Case cases[] = {
-        {"stop during the preamble",
-         stop,
-         1500,
-         {},
-         u"COM1",
-         {open_at(1101, 4800, device), write_at(1403, 4800, "\r\n"),
-          write_at(1403, 4800, kPreamble), write_at(1403, 4800, "\r\n"), close_at(1601, 4800)},
-         u"ComPortCOM1 is Open , Connecting.....\r\nConnection fails"},
-        // The lower-case port text is no COM name: COM1 is stored and opened.
-        {"stop during the handshake",
-         stop,
-         2900,
-         {},
-         u"com3",
-         read_opening(1000) +
-             std::vector<PortEvent>{setup_at(2206), setup_at(2707), close_at(3001, 9600)},
-         attempt_text(3) + u"\r\nConnection fails"},
-        {"stop during the DISP requests",
-         stop,
-         4000,
-         {.answer_disp = false},
-         u"COM1",
-         read_opening(1000) + std::vector<PortEvent>{setup_at(2206), setup_at(2707), setup_at(3208),
-                                                     setup_at(3709), disp_at(3709),
-                                                     close_at(4101, 9600)},
-         u"Connection is successful\r\nRead Error..Again  try  read..........\r\nConnection fails"},
-        {"Exit answered No during the DISP requests",
-         exit_no,
-         4000,
-         {.answer_disp = false},
-         u"COM1",
-         read_opening(1000) + std::vector<PortEvent>{setup_at(2206), setup_at(2707), setup_at(3208),
-                                                     setup_at(3709), disp_at(3709),
-                                                     close_at(4000, 9600)},
-         u"Connection is successful\r\nRead Error..Again  try  read..........\r\nConnection fails"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        VirtualHost host;
-        sim::VirtualTracker tracker(c.tracker);
-        host.serial().connect(tracker);
-        app::Program p(host, folder.path());
-        auto& w = p.window;
-        w.CmbCommPort.set_text(c.port_text);
-        host.schedule(c.at, [&] { c.interrupt(w); });
-        w.Command1.click();
-        host.run_until(20000);
-
-        EXPECT_EQ(host.serial().transcript(), c.transcript);
-        EXPECT_EQ(w.Label19.caption(), c.status);
-        EXPECT_EQ(w.CmbCommPort.text(), u"COM1");
-        EXPECT_EQ(w.Command1.caption(), u"Read Config");
-        EXPECT_TRUE(w.Command1.enabled());
-        EXPECT_FALSE(w.Command2.enabled());
-        EXPECT_FALSE(host.serial().is_open());
-    }
-}
-
 TEST_F(ReadConfig, PortTextNotBeginningWithComBecomesCom1BeforeAnythingIsStored) {
     connect();
     auto& w = program.window;
-    for (const char16_t* text : {u"com3", u"", u"tty"}) {
+    // Case-sensitive: com3 is no COM name.
+    for (const char16_t* text : {u"com3", u"tty"}) {
         const std::size_t first = host.serial().transcript().size();
         const std::uint32_t at = host.now_ms();
         w.CmbCommPort.set_text(text);

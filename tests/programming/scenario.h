@@ -33,6 +33,8 @@ inline const std::string kPreamble{"\xAA\x55\x00", 3};
 class Scenario : public ::testing::Test {
   protected:
     Scenario() {
+        // The port the user chose in the port box.
+        program.window.CmbCommPort.set_text(u"COM1");
         program.window.Label19.on_update.connect(
             [this] { statuses.push_back(program.window.Label19.caption()); });
     }

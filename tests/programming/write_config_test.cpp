@@ -132,6 +132,7 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
         std::function<void(app::MainWindow&)> change;
         std::function<void(std::vector<Step>&)> expect;
         std::vector<std::u16string> monitor = {};  // texts TxtDisp is given
+        std::u16string status = u"Write successful !";
     };
     const Case cases[] = {
         {"24=1 pauses 50 ms", [](auto& w) { w.Check9.set_value(CheckBox::ticked); },
@@ -189,9 +190,12 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
              step(s, "07").writes.clear();
              step(s, "03").writes.clear();
          }},
+        // The tracker takes no record 28 without its line end, so the write is not confirmed.
         {"unknown unit sends record 28 without line end",
          [](auto& w) { w.Combo18.set_text(u"ft"); },
-         [](auto& s) { step(s, "28").writes.pop_back(); }},
+         [](auto& s) { step(s, "28").writes.pop_back(); },
+         {},
+         u"Write failure , Please try again !"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +204,7 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
         host.serial().connect(tracker);
         app::Program p(host, folder.path());
         auto& w = p.window;
+        w.CmbCommPort.set_text(u"COM1");
         w.Command1.click();
         w.Command0.click();
         c.change(w);
@@ -216,7 +221,7 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
             std::vector<PortEvent>(all.begin() + static_cast<std::ptrdiff_t>(begin), all.end()),
             write_transcript(start, device, steps, steps.size()));
         EXPECT_EQ(monitor, c.monitor);
-        EXPECT_EQ(w.Label19.caption(), u"Write successful !");
+        EXPECT_EQ(w.Label19.caption(), c.status);
     }
 }
 
@@ -232,8 +237,11 @@ TEST_F(WriteConfig, FieldsOutsideTheirListsAfterAReadWithoutTheirRecords) {
     host.serial().connect(tracker);
     app::Program p(host, folder.path());
     auto& w = p.window;
+    w.CmbCommPort.set_text(u"COM1");
     w.Command1.click();
-    ASSERT_EQ(w.Label19.caption(), u"Read successfully");
+    // Such a read is incomplete; what the write makes of the fields it left empty.
+    ASSERT_EQ(p.last_outcome->kind, app::Outcome::Kind::incomplete);
+    w.Command2.set_enabled(true);
     // The model rules grey Digi Enable until record 12 sets it.
     w.Check2.set_value(CheckBox::clear);
     const std::size_t begin = host.serial().transcript().size();
@@ -325,7 +333,8 @@ TEST_F(WriteConfig, EachCheckStopsTheWriteBeforeItsRecord) {
     }
 }
 
-// Any line beginning "OK" during the write, and only during it, makes it a success.
+// A line beginning "OK" after the last record, while the port is open, confirms the write; one
+// that came before it does not.
 TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
     struct Case {
         const char* name;
@@ -336,12 +345,14 @@ TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
     };
     const Case cases[] = {
         {"no reply", "", 0, "", false},
-        {"OK after record 18", "18=", 5, "OK\r\n", true},
-        {"OK without line end after record 01", "01=", 5, "OK", true},
-        {"OKAY after record 22", "22=", 5, "OKAY\r\n", true},
-        {"lower-case ok", "18=", 5, "ok\r\n", false},
+        {"OK after record 28", "28=", 5, "OK\r\n", true},
+        {"OK without line end after record 28", "28=", 5, "OK", true},
+        {"OKAY after record 28", "28=", 5, "OKAY\r\n", true},
+        {"OK after record 27 only", "27=", 5, "OK\r\n", false},
+        {"OK after record 01 only", "01=", 5, "OK", false},
+        {"lower-case ok", "28=", 5, "ok\r\n", false},
         {"OK after the port closed", "28=", 600, "OK\r\n", false},
-        {"OK inside a longer line", "18=", 5, "SAYS OK\r\n", false},
+        {"OK inside a longer line", "28=", 5, "SAYS OK\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,22 +385,22 @@ TEST_F(WriteConfig, PortThatCannotBeOpenedEndsTheWriteCleanly) {
     EXPECT_TRUE(write_events().empty());
     const auto dev = platform::from_utf8(device);
     EXPECT_EQ(w.Label19.caption(),
-              u"ComPort" + dev + u" cannot be opened: " + dev + u": Permission denied");
+              u"ComPortCOM1 cannot be opened: " + dev + u": Permission denied");
     EXPECT_TRUE(w.Command1.enabled());
     EXPECT_TRUE(w.Command2.enabled());
 }
 
 TEST_F(WriteConfig, PortClosedUnderTheWriteEndsItWithoutFurtherWrites) {
     auto& w = program.window;
-    // Exit answered No, in the pause after record 03, closes the port.
-    host.schedule(at + 1000, [&] { w.Command3.click(); });
+    // The device goes away in the pause after record 03.
+    host.schedule(at + 1000, [&] { host.serial().vanish(); });
     w.Command2.click();
 
     auto expected = write_transcript(at, device, default_steps(), 5);
     expected.back() = close_at(at + 1000, 9600);
     EXPECT_EQ(write_events(), expected);
-    EXPECT_EQ(w.Label19.caption(), u"Write failure , Please try again !\r\n" +
-                                       platform::from_utf8(device) + u": the port is not open");
+    EXPECT_EQ(w.Label19.caption(),
+              u"Write failure , Please try again !\r\nCOM1: the device has gone away");
     EXPECT_TRUE(w.Command1.enabled());
     EXPECT_TRUE(w.Command2.enabled());
 }

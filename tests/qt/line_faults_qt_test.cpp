@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "link/serial_control.h"
 #include "link/temp_folder.h"
+#include "platform/text.h"
 #include "qt/qt_host.h"
 
 namespace ornix::qt {
@@ -47,6 +48,8 @@ struct Device {
 struct QtProgram : ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(device.slave.empty());
+        // The port the user chose, opened.
+        program.window.CmbCommPort.set_text(platform::from_utf8(device.slave));
         host.serial().set_device(device.slave);
         host.serial().open();
     }
@@ -89,7 +92,8 @@ TEST_F(QtProgram, AWriteAfterTheDeviceWentAwaySaysSo) {
     device.master = -1;
     link::WaitMilliseconds(program, 300);
     EXPECT_FALSE(host.serial().is_open());
-    EXPECT_EQ(program.window.Label19.caption(), u"ComPortCOM1 lost: the device has gone away\r\n");
+    EXPECT_EQ(program.window.Label19.caption(), u"ComPort" + platform::from_utf8(device.slave) +
+                                                    u" lost: the device has gone away\r\n");
     try {
         host.serial().write("SETUP\r\n");
         ADD_FAILURE() << "the write went through";
