@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
-          libcli11-dev libgtest-dev libbenchmark-dev xvfb xauth "$@")
+          libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev xvfb xauth "$@")
 scripts/install_packages.sh "${packages[@]}"
 
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja

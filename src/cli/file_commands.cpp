@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "cli/field_commands.h"
 #include "cli/session.h"
 #include "files/config_file.h"
 #include "files/settings_listing.h"
@@ -68,10 +69,14 @@ int defaults_command(Context& context, const std::string& file) {
     return save_configuration(s.program, file) ? kExitDone : kExitFailed;
 }
 
-int show_command(const std::string& file, bool fields) {
+int show_command(const std::string& file, bool fields, bool json) {
     app::MainWindow w;
     auto outcome = load(w, file);
     if (outcome == files::LoadOutcome::unreadable) return kExitFailed;
+    if (json) {
+        std::cout << fields_json(w);
+        return outcome == files::LoadOutcome::clean ? kExitDone : kExitFailed;
+    }
     for (const auto& v : files::setting_values(w)) {
         if (fields) {
             std::cout << v.control << '=' << escaped(v.field, Readers::machines) << '\n';
@@ -90,17 +95,12 @@ int diff_command(const std::string& first, const std::string& second) {
         load(b, second) == files::LoadOutcome::unreadable) {
         return kExitDiffTrouble;
     }
-    const auto values_a = files::setting_values(a);
-    const auto values_b = files::setting_values(b);
-    bool differ = false;
-    for (std::size_t i = 0; i < values_a.size(); ++i) {
-        if (values_a[i].field == values_b[i].field) continue;
-        differ = true;
-        std::cout << platform::to_utf8(values_a[i].caption) << ": "
-                  << escaped(values_a[i].shown, Readers::people) << " -> "
-                  << escaped(values_b[i].shown, Readers::people) << '\n';
+    const auto pairs = files::differing(files::setting_values(a), files::setting_values(b));
+    for (const auto& [in_a, in_b] : pairs) {
+        std::cout << platform::to_utf8(in_a.caption) << ": " << escaped(in_a.shown, Readers::people)
+                  << " -> " << escaped(in_b.shown, Readers::people) << '\n';
     }
-    return differ ? kExitFailed : kExitDone;
+    return pairs.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
@@ -118,6 +118,7 @@ void register_file_commands(CLI::App& app, Context& context) {
     struct ShowOptions {
         std::string file;
         bool fields = false;
+        bool json = false;
     };
     auto show_options = std::make_shared<ShowOptions>();
     auto* show = app.add_subcommand(
@@ -128,10 +129,14 @@ void register_file_commands(CLI::App& app, Context& context) {
                    "print \"<ControlName>=<value>\": check boxes 0/1/2, option groups the "
                    "selected index, sliders their number; control characters and \\ are "
                    "escaped (\\n, \\r, \\t, \\\\, \\xHH)");
+    show->add_flag("--json", show_options->json,
+                   "print one JSON object, field -> value, with the names of --fields")
+        ->excludes("--fields");
     // A missing file is a failed command (exit 1), as everywhere, not a usage error.
     show->add_option("FILE", show_options->file, "configuration file")->required();
     show->callback([&context, show_options] {
-        context.exit_code = show_command(show_options->file, show_options->fields);
+        context.exit_code =
+            show_command(show_options->file, show_options->fields, show_options->json);
     });
 
     auto diff_files = std::make_shared<std::pair<std::string, std::string>>();

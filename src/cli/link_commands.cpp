@@ -12,10 +12,13 @@
 #include "sim/pty_tracker.h"
 #endif
 
+#include "app/main_window.h"
+#include "cli/field_commands.h"
 #include "cli/session.h"
 #include "files/config_file.h"
 #include "link/serial_control.h"
 #include "platform/text.h"
+#include "programming/verify.h"
 #include "qt/qt_host.h"
 
 namespace ornix::cli {
@@ -28,6 +31,9 @@ constexpr const char* kPartialConfiguration =
 struct PortOptions {
     std::string port;
     std::string file;
+    bool json = false;              // read: JSON fields in place of a configuration file
+    std::vector<std::string> sets;  // write: FIELD=VALUE overrides
+    bool verify = false;            // write: read back and compare
 };
 
 bool is_com_name(const std::string& port) {
@@ -57,7 +63,37 @@ int ports_command(Context& context) {
 int read_command(Context& context, const PortOptions& options) {
     Session s(context, "read");
     if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
-    return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+    if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+    const std::string json = fields_json(s.program.window);
+    if (options.file.empty() || options.file == "-") {
+        std::cout << json << std::flush;
+        return std::cout ? kExitDone : kExitFailed;
+    }
+    if (auto failure = files::write_file_replacing(path_argument(options.file), json)) {
+        std::cerr << "ornixcfg: " << platform::to_utf8(*failure) << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+// The tracker read back after a write, compared record by record with what was sent.
+int verify_write(Session& s) {
+    auto& w = s.program.window;
+    const auto sent = programming::sent_configuration(w);
+    std::cerr << "Verifying: reading the tracker back\n";
+    if (!s.run_dialogue([&w] { w.Command1.click(); })) {
+        std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
+        return s.failure_exit(nullptr);
+    }
+    const auto found = programming::mismatches(sent, w);
+    for (const auto& m : found) {
+        std::cout << m.field << ": written \"" << platform::to_utf8(m.written) << "\", read back \""
+                  << platform::to_utf8(m.read_back) << "\"\n";
+    }
+    std::cerr << (found.empty()
+                      ? "Verified: the tracker holds what was written\n"
+                      : "ornixcfg: verify: the tracker holds settings other than written\n");
+    return found.empty() ? kExitDone : kExitFailed;
 }
 
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
@@ -70,6 +106,15 @@ int write_command(Context& context, const PortOptions& options) {
         std::cerr << "ornixcfg: " << platform::to_utf8(*failure) << '\n';
         return kExitFailed;
     }
+    if (!options.sets.empty()) {
+        // Every override is checked on the file's own settings before anything is sent.
+        app::MainWindow trial;
+        files::load_from_path(trial, path_argument(options.file));
+        if (auto refused = apply_overrides(trial, options.sets); !refused.empty()) {
+            std::cerr << "ornixcfg: " << refused << '\n';
+            return kExitUsage;
+        }
+    }
     Session s(context, "write");
     if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
     auto& w = s.program.window;
@@ -77,8 +122,9 @@ int write_command(Context& context, const PortOptions& options) {
     if (files::load_from_path(w, path_argument(options.file)) != files::LoadOutcome::clean) {
         return kExitFailed;
     }
-    if (s.run_dialogue([&w] { w.Command2.click(); })) return kExitDone;
-    return s.failure_exit(kPartialConfiguration);
+    apply_overrides(w, options.sets);
+    if (!s.run_dialogue([&w] { w.Command2.click(); })) return s.failure_exit(kPartialConfiguration);
+    return options.verify ? verify_write(s) : kExitDone;
 }
 
 #ifndef _WIN32
@@ -145,6 +191,8 @@ void register_link_commands(CLI::App& app, Context& context) {
     add_port_option(*read, read_options->port);
     read->add_option("-o,--output", read_options->file,
                      "configuration file to write (stdout when absent or -)");
+    read->add_flag("--json", read_options->json,
+                   "write the fields as one JSON object (as 'show --json') instead");
     read->callback(
         [&context, read_options] { context.exit_code = read_command(context, *read_options); });
 
@@ -157,6 +205,14 @@ void register_link_commands(CLI::App& app, Context& context) {
     add_port_option(*write, write_options->port);
     write->add_option("FILE", write_options->file, "configuration file to write to the tracker")
         ->required();
+    write
+        ->add_option("--set", write_options->sets,
+                     "FIELD=VALUE: change a field of FILE before writing, through the same rules "
+                     "as typing (repeatable; see 'fields'); a refused value sends nothing")
+        ->type_name("FIELD=VALUE");
+    write->add_flag("--verify", write_options->verify,
+                    "read the tracker back after the write and print each field that differs "
+                    "(name, written, read back); exit 1 if any");
     write->callback(
         [&context, write_options] { context.exit_code = write_command(context, *write_options); });
 

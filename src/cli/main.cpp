@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/context.h"
+#include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/gprs_commands.h"
 #include "cli/link_commands.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     register_link_commands(app, context);
     register_file_commands(app, context);
     register_gprs_commands(app, context);
+    register_field_commands(app, context);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -259,6 +259,16 @@ std::optional<std::u16string> check_ssid(const app::MainWindow& w) {
     return std::nullopt;
 }
 
+std::optional<std::u16string> check_before_write(const app::MainWindow& w) {
+    for (auto* check : {check_callsign, check_ssid, check_delay, check_offsets, check_frequency}) {
+        if (auto message = check(w)) return message;
+    }
+    for (int path = 1; path <= 3; ++path) {
+        if (auto message = check_path(w, path)) return message;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::u16string> check_delay(const app::MainWindow& w) {
     if (!is_numeric(w.Text10.text())) {
         return std::u16string(kWriteErrorPrefix) + u"Delay Time Value Must be 0000-9999 .";

@@ -37,6 +37,10 @@ std::optional<std::u16string> check_path(const app::MainWindow& w, int path);
 // Record 28 needs a MIC-E message from its list, or the line would lose its key.
 std::optional<std::u16string> check_mic_e_message(const app::MainWindow& w);
 
+// The first of the checks a write makes on its way (callsign, SSID, delay, offsets,
+// frequency, paths), so a configuration can be refused before anything is sent.
+std::optional<std::u16string> check_before_write(const app::MainWindow& w);
+
 inline constexpr const char16_t* kWriteErrorPrefix = u"Write Error , ";
 
 }  // namespace ornix::config

@@ -13,72 +13,73 @@ using namespace ornix::toolkit;
 
 struct Setting {
     const char* control;
+    int record;  // the key of the record that carries it
     const char16_t* caption;
 };
 
 // In record order: 01 to 31, each record's controls in the order of its value.
 constexpr Setting kSettings[] = {
-    {"Text1", u"Callsign"},
-    {"Combo5", u"SSID"},
-    {"Combo2", u"PTT Delay ms"},
-    {"Option2", u"Decode Output"},
-    {"Check1", u"MIC-E"},
-    {"Text4", u"Overlay"},
-    {"Combo7", u"Symbol"},
-    {"Combo3", u"Trans Mode"},
-    {"Text10", u"Delay Time(s)"},
-    {"Text6", u"Status Text"},
-    {"Text7", u"Comment Text"},
-    {"Check2", u"Digi Enable"},
-    {"Combo8", u"ALIAS"},
-    {"Check5", u"Auto Power off"},
-    {"Check4", u"Map Offset"},
-    {"Combo6", u"Lon"},
-    {"Combo4", u"Lat"},
-    {"Check6", u"Virtual GPS"},
-    {"Text2", u"Virtual GPS report"},
-    {"Text3", u"Tx/Rx"},
-    {"Check3", u"Beep"},
-    {"Text8", u"Low speed"},
-    {"Text9", u"Slow rate"},
-    {"Text11", u"Hight speed"},
-    {"Text12", u"Fast rate"},
-    {"Text13", u"Turn slope"},
-    {"Text14", u"Turn angle"},
-    {"Text15", u"Turn time"},
-    {"Check7", u"HIght ALT"},
-    {"Check8", u"Busy Wait free"},
-    {"Slider2", u"Tx volume"},
-    {"Slider1", u"Rx volume"},
-    {"Option1", u"TX power"},
-    {"Check9", u"Tx serial UI out"},
-    {"Combo1", u"Path1"},
-    {"Combo9", u"Path1 SSID"},
-    {"Combo10", u"Path2"},
-    {"Combo11", u"Path2 SSID"},
-    {"Combo12", u"Path3"},
-    {"Combo13", u"Path3 SSID"},
-    {"Combo14", u"MIC-E message"},
-    {"Check10", u"Volt"},
-    {"Check11", u"Temp"},
-    {"Check12", u"TF/X"},
-    {"Slider3", u"Squelch"},
-    {"Check15", u"Blue LED"},
-    {"Check13", u"Telemetry"},
-    {"Text16", u"Telemetry every"},
-    {"Check14", u"Enable slot"},
-    {"Text17", u"Timeslot/m"},
-    {"Check16", u"DCD"},
-    {"Combo16", u"Backlight"},
-    {"Combo18", u"km/mi"},
-    {"Text27", u"GPRS callsign"},
-    {"Combo17", u"GPRS SSID"},
-    {"Text25", u"GPRS passcode"},
-    {"Combo15", u"GPRS server"},
+    {"Text1", 1, u"Callsign"},
+    {"Combo5", 1, u"SSID"},
+    {"Combo2", 2, u"PTT Delay ms"},
+    {"Option2", 3, u"Decode Output"},
+    {"Check1", 4, u"MIC-E"},
+    {"Text4", 6, u"Overlay"},
+    {"Combo7", 6, u"Symbol"},
+    {"Combo3", 7, u"Trans Mode"},
+    {"Text10", 8, u"Delay Time(s)"},
+    {"Text6", 9, u"Status Text"},
+    {"Text7", 10, u"Comment Text"},
+    {"Check2", 12, u"Digi Enable"},
+    {"Combo8", 12, u"ALIAS"},
+    {"Check5", 13, u"Auto Power off"},
+    {"Check4", 14, u"Map Offset"},
+    {"Combo6", 14, u"Lon"},
+    {"Combo4", 14, u"Lat"},
+    {"Check6", 15, u"Virtual GPS"},
+    {"Text2", 15, u"Virtual GPS report"},
+    {"Text3", 16, u"Tx/Rx"},
+    {"Check3", 17, u"Beep"},
+    {"Text8", 18, u"Low speed"},
+    {"Text9", 18, u"Slow rate"},
+    {"Text11", 18, u"Hight speed"},
+    {"Text12", 18, u"Fast rate"},
+    {"Text13", 18, u"Turn slope"},
+    {"Text14", 18, u"Turn angle"},
+    {"Text15", 18, u"Turn time"},
+    {"Check7", 19, u"HIght ALT"},
+    {"Check8", 20, u"Busy Wait free"},
+    {"Slider2", 21, u"Tx volume"},
+    {"Slider1", 22, u"Rx volume"},
+    {"Option1", 23, u"TX power"},
+    {"Check9", 24, u"Tx serial UI out"},
+    {"Combo1", 25, u"Path1"},
+    {"Combo9", 25, u"Path1 SSID"},
+    {"Combo10", 26, u"Path2"},
+    {"Combo11", 26, u"Path2 SSID"},
+    {"Combo12", 27, u"Path3"},
+    {"Combo13", 27, u"Path3 SSID"},
+    {"Combo14", 28, u"MIC-E message"},
+    {"Check10", 28, u"Volt"},
+    {"Check11", 28, u"Temp"},
+    {"Check12", 28, u"TF/X"},
+    {"Slider3", 28, u"Squelch"},
+    {"Check15", 28, u"Blue LED"},
+    {"Check13", 28, u"Telemetry"},
+    {"Text16", 28, u"Telemetry every"},
+    {"Check14", 28, u"Enable slot"},
+    {"Text17", 28, u"Timeslot/m"},
+    {"Check16", 28, u"DCD"},
+    {"Combo16", 28, u"Backlight"},
+    {"Combo18", 28, u"km/mi"},
+    {"Text27", 29, u"GPRS callsign"},
+    {"Combo17", 29, u"GPRS SSID"},
+    {"Text25", 30, u"GPRS passcode"},
+    {"Combo15", 31, u"GPRS server"},
 };
 
 SettingValue value_of(const Control& c, const Setting& s) {
-    SettingValue v{s.control, s.caption, {}, {}};
+    SettingValue v{s.control, s.record, s.caption, {}, {}};
     if (const auto* text = dynamic_cast<const TextBox*>(&c)) {
         v.field = text->text();
     } else if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) {
@@ -110,6 +111,15 @@ std::vector<SettingValue> setting_values(const app::MainWindow& w) {
     std::vector<SettingValue> values;
     for (const Setting& s : kSettings) values.push_back(value_of(w.get<Control>(s.control), s));
     return values;
+}
+
+std::vector<std::pair<SettingValue, SettingValue>> differing(
+    const std::vector<SettingValue>& first, const std::vector<SettingValue>& second) {
+    std::vector<std::pair<SettingValue, SettingValue>> pairs;
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i].field != second[i].field) pairs.emplace_back(first[i], second[i]);
+    }
+    return pairs;
 }
 
 }  // namespace ornix::files

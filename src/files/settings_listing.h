@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ornix::app {
@@ -12,6 +13,7 @@ namespace ornix::files {
 // One setting of the editor as the command-line tool lists it.
 struct SettingValue {
     std::string control;     // "Text1"
+    int record;              // the key of the record that carries it: 1 for "01"
     std::u16string caption;  // "Callsign"
     // The control's state: text as it stands, check boxes "0"/"1"/"2", option groups the
     // selected index or "", sliders their number.
@@ -23,5 +25,9 @@ struct SettingValue {
 
 // Every control a configuration file carries, in the file's record order.
 std::vector<SettingValue> setting_values(const app::MainWindow& w);
+
+// The settings whose state differs between two listings of setting_values: (first, second).
+std::vector<std::pair<SettingValue, SettingValue>> differing(
+    const std::vector<SettingValue>& first, const std::vector<SettingValue>& second);
 
 }  // namespace ornix::files

@@ -122,7 +122,8 @@ void VirtualTracker::execute(std::string_view line, std::string& out) {
             execute(line.substr(4), out);
             return;
         }
-        store_record(line);
+        const auto instead = options_.stored_instead.find(std::string(line.substr(0, 2)));
+        store_record(instead == options_.stored_instead.end() ? line : instead->second);
         out += kOk;
     }
 }

@@ -35,6 +35,9 @@ struct TrackerOptions {
     // Record lines ("01=NOCALL9"), reported on DISP in key order.
     std::vector<std::string> records = factory_records();
     ModuleSettings module = {};
+    // Record lines stored in place of what is written with the same key, as a tracker that
+    // clamps or ignores a value does ("02=7").
+    std::map<std::string, std::string> stored_instead;
     // From the end of a command to the first byte of the reply.
     std::uint32_t response_ms = 2;
 };
