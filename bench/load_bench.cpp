@@ -87,7 +87,13 @@ BENCHMARK(BM_LoadFile)
 }  // namespace
 
 // Counting allocations: sized deletes give back what was counted; the size of an unsized
-// delete is kept in front of the block.
+// delete is kept in front of the block. GCC, inlining these into a static initialiser, takes
+// the replacement delete's free() for a mismatch with new and the size header for an overrun.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 void* operator new(std::size_t size) {
     count_allocation(size);
     auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
@@ -106,3 +112,6 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

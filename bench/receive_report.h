@@ -27,7 +27,7 @@ inline const std::string kReport =
 // time. Reports ns_per_byte.
 template <typename AfterReport>
 void feed_reports(benchmark::State& state, app::MainWindow& w, int page, AfterReport after_report) {
-    w.SSTab1.set_current_page(page);
+    w.tabs.set_current_page(page);
     for (auto _ : state) {
         for (char byte : kReport) link::receive_bytes(w, std::string_view(&byte, 1));
         after_report();
@@ -54,7 +54,7 @@ inline const std::string& noise() {
 template <typename AfterChunk>
 void feed_noise(benchmark::State& state, app::MainWindow& w, int page, AfterChunk after_chunk) {
     constexpr std::size_t kChunk = 4096;
-    w.SSTab1.set_current_page(page);
+    w.tabs.set_current_page(page);
     const std::string_view bytes = noise();
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {

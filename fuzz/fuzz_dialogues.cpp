@@ -29,17 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     app::Program program(host, fuzz::scratch_folder());
     app::MainWindow& w = program.window;
-    w.CmbCommPort.set_text(u"COM1");
+    w.com_port.set_text(u"COM1");
 
-    w.Command1.click();  // Read Config
+    w.read_button.click();  // Read Config
     if (host.serial().is_open()) fuzz::fail("a read left the port open");
-    const bool read = w.Label19.caption().starts_with(u"Read successfully");
+    const bool read = w.status_line.caption().starts_with(u"Read successfully");
     if (read && w.ConfigReceived != 1) fuzz::fail("a read succeeded without a configuration");
-    if (w.Command2.enabled()) w.Command2.click();  // Write Config
+    if (w.write_button.enabled()) w.write_button.click();  // Write Config
 
-    w.SSTab1.set_current_page(1);                  // the GPRS page reads the module
-    if (w.Command7.enabled()) w.Command7.click();  // Save and Write
-    w.SSTab1.set_current_page(0);
+    w.tabs.set_current_page(1);  // the GPRS page reads the module
+    if (w.gprs_write_button.enabled()) w.gprs_write_button.click();  // Save and Write
+    w.tabs.set_current_page(0);
     host.run_pending();
     return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((outcome == files::LoadOutcome::unreadable) != refused) {
         fuzz::fail("the load and the read disagree on the file");
     }
-    if (w.TxtDisp.text().size() > files::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
+    if (w.monitor.text().size() > files::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
     if (refused || files::save_check(w)) return 0;
 
     // One save normalises what a file can hold that a record cannot; from then on a saved

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace ornix;
     if (size == 0) return 0;
     app::MainWindow& w = g_window.fresh();
-    if (data[0] & 1) w.SSTab1.set_current_page(1);
+    if (data[0] & 1) w.tabs.set_current_page(1);
     const auto bytes = fuzz::as_bytes(data + 1, size - 1);
     link::receive_bytes(w, bytes);
 

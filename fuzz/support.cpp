@@ -117,9 +117,9 @@ ReusedWindow::~ReusedWindow() = default;
 void ReusedWindow::build() {
     window_ = std::make_unique<app::MainWindow>();
     config::load_defaults(*window_);
-    monitor_ = window_->TxtDisp.text();
-    gprs_monitor_ = window_->Text24.text();
-    status_ = window_->Label19.caption();
+    monitor_ = window_->monitor.text();
+    gprs_monitor_ = window_->gprs_monitor.text();
+    status_ = window_->status_line.caption();
     pristine_ = snapshot(*window_);
 }
 
@@ -130,12 +130,12 @@ app::MainWindow& ReusedWindow::fresh() {
     }
     app::MainWindow& w = *window_;
     // What the targets' inputs can change besides the settings Load Default sets.
-    w.SSTab1.set_current_page(0);
+    w.tabs.set_current_page(0);
     w.line_buffer.clear();
     w.ConfigReceived = w.SetupAcknowledged = w.WriteAcknowledged = 0;
-    w.Text24.set_text(gprs_monitor_);
+    w.gprs_monitor.set_text(gprs_monitor_);
     config::load_defaults(w);
-    w.TxtDisp.set_text(monitor_);
+    w.monitor.set_text(monitor_);
     w.show_status(status_);
     if (snapshot(w) != pristine_) build();
     return *window_;

@@ -31,7 +31,7 @@ void BM_FirstReportView(benchmark::State& state) {
             ornix::app::MainWindow w;
             ornix::gui::WindowView view(w);
             view.show();
-            w.SSTab1.set_current_page(page);
+            w.tabs.set_current_page(page);
             QApplication::processEvents();
             state.ResumeTiming();
             for (char byte : ornix::bench::kReport)

@@ -33,7 +33,8 @@ enum class List {
 
 struct ControlSpec {
     toolkit::Kind kind;
-    const char* name;
+    const char* designer;           // the designer's name: the layout key and the Qt object name
+    const char* name;               // the field name the code uses
     const char* container;          // "" is the window; "SSTab1" with page is a tab page
     const char16_t* caption = u"";  // caption, or initial text of a text box
     toolkit::Place place;

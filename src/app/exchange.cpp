@@ -12,8 +12,9 @@ namespace {
 // enables Write Config), Read Config, Write Config, both Load file buttons and the GPRS
 // page's Read and Save and Write.
 std::vector<toolkit::Control*> guarded_controls(MainWindow& w) {
-    return {&w.Command0, &w.Command1, &w.Command2, &w.Command4,
-            &w.Command6, &w.Command7, &w.Command8};
+    return {&w.load_default_button,  &w.read_button,      &w.write_button,
+            &w.load_file_button,     &w.gprs_read_button, &w.gprs_write_button,
+            &w.gprs_load_file_button};
 }
 
 }  // namespace
@@ -25,10 +26,9 @@ Exchange::Exchange(Program& p, toolkit::Button* stop_button) : program(p) {
         enabled_before_.emplace_back(control, control->enabled());
         control->set_enabled(false);
     }
-    for (std::size_t page = 0; page < w.SSTab1.page_count(); ++page) {
-        tabs_before_.push_back(w.SSTab1.tab_enabled(page));
-        if (static_cast<int>(page) != w.SSTab1.current_page())
-            w.SSTab1.set_tab_enabled(page, false);
+    for (std::size_t page = 0; page < w.tabs.page_count(); ++page) {
+        tabs_before_.push_back(w.tabs.tab_enabled(page));
+        if (static_cast<int>(page) != w.tabs.current_page()) w.tabs.set_tab_enabled(page, false);
     }
     p.exchange_running_ = true;
     p.stop_requested_ = false;
@@ -38,7 +38,7 @@ Exchange::~Exchange() {
     program.exchange_running_ = false;
     for (auto [control, enabled] : enabled_before_) control->set_enabled(enabled);
     for (std::size_t page = 0; page < tabs_before_.size(); ++page) {
-        program.window.SSTab1.set_tab_enabled(page, tabs_before_[page]);
+        program.window.tabs.set_tab_enabled(page, tabs_before_[page]);
     }
 }
 

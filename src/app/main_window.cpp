@@ -65,22 +65,22 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
 MainWindow::MainWindow() {
     config::install_reactions(*this);
     install_window_reactions(*this);
-    Label19.on_update.connect([this] { ++status_updates; });
+    status_line.on_update.connect([this] { ++status_updates; });
 
     // Start-up states beyond the design: these fields only show values the tracker sets.
     // The four dashes are the program's own text; the limit of three is for typing, which
     // this display-only box never takes.
-    Text5.set_max_length(4);
-    Text5.set_text(u"----");
-    Text5.set_enabled(false);
-    Label21.set_enabled(false);
-    Check14.set_enabled(false);
-    Label39.set_enabled(false);
-    Text17.set_text(u"--");
-    Text17.set_enabled(false);
-    Combo8.set_enabled(false);
-    Label2.set_enabled(false);
-    Text3.set_enabled(false);
+    ctcss.set_max_length(4);
+    ctcss.set_text(u"----");
+    ctcss.set_enabled(false);
+    ctcss_label.set_enabled(false);
+    time_slot.set_enabled(false);
+    time_slot_second_label.set_enabled(false);
+    time_slot_second.set_text(u"--");
+    time_slot_second.set_enabled(false);
+    digi_alias.set_enabled(false);
+    frequency_label.set_enabled(false);
+    frequency.set_enabled(false);
 }
 
 Control* MainWindow::find(const std::string& name) const {

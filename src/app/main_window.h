@@ -84,10 +84,10 @@ class MainWindow {
 
     // The status and hint line.
     void show_status(std::u16string text) {
-        Label19.set_caption(std::move(text));
+        status_line.set_caption(std::move(text));
     }
     void append_status(std::u16string_view text) {
-        Label19.set_caption(Label19.caption() + std::u16string(text));
+        status_line.set_caption(status_line.caption() + std::u16string(text));
     }
 
   private:

@@ -17,7 +17,7 @@ Program::Program(platform::Host& host, std::filesystem::path settings_folder)
     programming::install(*this);
     files::install(*this);
     gprs::install(*this);
-    window.Command3.on_click.connect([this] { exit_clicked(); });
+    window.exit_button.on_click.connect([this] { exit_clicked(); });
     files::mark_editor_clean(*this);
 }
 
@@ -26,7 +26,7 @@ std::filesystem::path Program::settings_file() const {
 }
 
 void Program::open_window() {
-    window.CmbCommPort.set_text(
+    window.com_port.set_text(
         link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, settings_file()));
     link::list_ports(*this);
     // A write before any read goes to the remembered port.

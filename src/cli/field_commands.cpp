@@ -33,7 +33,7 @@ using Json = nlohmann::ordered_json;
 bool save_window(app::MainWindow& w, const std::string& target) {
     if (!target.empty() && target != "-") {
         if (files::save_to_path(w, path_argument(target))) return true;
-        std::cerr << platform::to_utf8(w.Label19.caption()) << '\n';
+        std::cerr << platform::to_utf8(w.status_line.caption()) << '\n';
         return false;
     }
     if (auto message = files::save_check(w)) {
@@ -66,7 +66,7 @@ int edit_command(const std::string& file, const std::vector<std::string>& sets,
                  const std::string& output) {
     app::MainWindow w;
     if (files::load_from_path(w, path_argument(file)) != files::LoadOutcome::clean) {
-        std::cerr << "ornixcfg: " << platform::to_utf8(w.Label19.caption()) << '\n';
+        std::cerr << "ornixcfg: " << platform::to_utf8(w.status_line.caption()) << '\n';
         return kExitFailed;
     }
     if (auto refused = apply_overrides(w, sets); !refused.empty()) {

@@ -58,14 +58,14 @@ std::string escaped(std::u16string_view value, Readers readers) {
 files::LoadOutcome load(app::MainWindow& w, const std::string& file) {
     auto outcome = files::load_from_path(w, path_argument(file));
     if (outcome != files::LoadOutcome::clean) {
-        std::cerr << platform::to_utf8(w.Label19.caption()) << '\n';
+        std::cerr << platform::to_utf8(w.status_line.caption()) << '\n';
     }
     return outcome;
 }
 
 int defaults_command(Context& context, const std::string& file) {
     Session s(context, "defaults");
-    s.program.window.Command0.click();
+    s.program.window.load_default_button.click();
     return save_configuration(s.program, file) ? kExitDone : kExitFailed;
 }
 

@@ -35,14 +35,14 @@ struct GprsOptions {
 // The page's sequences open the port the settings file names.
 void use_port(app::Program& p, const std::string& port) {
     const std::u16string name = platform::from_utf8(port);
-    p.window.CmbCommPort.set_text(name);
+    p.window.com_port.set_text(name);
     link::WriteINI(link::kPortSettingsSection, link::kKeyPortNo, name, p.settings_file());
 }
 
 // Selecting the GPRS SETUP page switches the link to the module and queries it. False when
 // the module did not answer or the port failed (the page monitor says why).
 bool enter_gprs_page(Session& s) {
-    if (!s.run_dialogue([&s] { s.program.window.SSTab1.set_current_page(1); })) return false;
+    if (!s.run_dialogue([&s] { s.program.window.tabs.set_current_page(1); })) return false;
     // The answer to the last query comes after the sequence.
     link::WaitMilliseconds(s.program, kLastReplyMs);
     return s.host.serial().is_open();
@@ -51,14 +51,15 @@ bool enter_gprs_page(Session& s) {
 // Back to RF RADIO: the tracker takes its own commands again and the port closes. False when
 // "GPRS0" could not be sent.
 bool leave_gprs_page(Session& s) {
-    return s.run_dialogue([&s] { s.program.window.SSTab1.set_current_page(0); });
+    return s.run_dialogue([&s] { s.program.window.tabs.set_current_page(0); });
 }
 
 void print_page(const app::MainWindow& w) {
     const std::pair<const char*, const toolkit::EditableText*> fields[] = {
-        {"callsign", &w.Text27}, {"ssid", &w.Combo17},        {"passcode", &w.Text25},
-        {"server", &w.Combo15},  {"port", &w.Text20},         {"apn", &w.Text18},
-        {"apn_user", &w.Text19}, {"apn_password", &w.Text21},
+        {"callsign", &w.gprs_callsign}, {"ssid", &w.gprs_ssid},
+        {"passcode", &w.passcode},      {"server", &w.server},
+        {"port", &w.server_port},       {"apn", &w.apn},
+        {"apn_user", &w.apn_user},      {"apn_password", &w.apn_password},
     };
     for (const auto& [name, field] : fields) {
         std::cout << name << '=' << platform::to_utf8(field->text()) << '\n';
@@ -104,17 +105,17 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
     }
     auto& w = s.program.window;
     // A field not named keeps what the module reported.
-    if (options.callsign) type_into(w.Text27, *options.callsign);
-    if (options.ssid) type_into(w.Combo17, *options.ssid);
-    if (options.passcode) type_into(w.Text25, *options.passcode);
-    if (options.server) type_into(w.Combo15, *options.server);
+    if (options.callsign) type_into(w.gprs_callsign, *options.callsign);
+    if (options.ssid) type_into(w.gprs_ssid, *options.ssid);
+    if (options.passcode) type_into(w.passcode, *options.passcode);
+    if (options.server) type_into(w.server, *options.server);
     if (options.apn) {
-        w.Check17.set_value(toolkit::CheckBox::ticked);
-        type_into(w.Text18, *options.apn);
-        if (options.apn_user) type_into(w.Text19, *options.apn_user);
-        if (password) type_into(w.Text21, *password);
+        w.apn_enabled.set_value(toolkit::CheckBox::ticked);
+        type_into(w.apn, *options.apn);
+        if (options.apn_user) type_into(w.apn_user, *options.apn_user);
+        if (password) type_into(w.apn_password, *password);
     }
-    const bool written = s.run_dialogue([&w] { w.Command7.click(); });
+    const bool written = s.run_dialogue([&w] { w.gprs_write_button.click(); });
     if (!written) {
         leave_gprs_page(s);
         return s.failure_exit(
@@ -143,7 +144,6 @@ CLI::Validator at_most(std::size_t limit) {
         },
         "");
 }
-
 
 }  // namespace
 

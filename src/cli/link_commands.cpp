@@ -44,8 +44,8 @@ bool is_com_name(const std::string& port) {
 // Read Config through its button; true when the whole configuration came.
 bool read_tracker(Session& s, const std::string& port) {
     auto& w = s.program.window;
-    w.CmbCommPort.set_text(platform::from_utf8(port));
-    return s.run_dialogue([&w] { w.Command1.click(); });
+    w.com_port.set_text(platform::from_utf8(port));
+    return s.run_dialogue([&w] { w.read_button.click(); });
 }
 
 int ports_command(Context& context) {
@@ -81,7 +81,7 @@ int verify_write(Session& s) {
     auto& w = s.program.window;
     const auto sent = programming::sent_configuration(w);
     std::cerr << "Verifying: reading the tracker back\n";
-    if (!s.run_dialogue([&w] { w.Command1.click(); })) {
+    if (!s.run_dialogue([&w] { w.read_button.click(); })) {
         std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
         return s.failure_exit(nullptr);
     }
@@ -123,7 +123,8 @@ int write_command(Context& context, const PortOptions& options) {
         return kExitFailed;
     }
     apply_overrides(w, options.sets);
-    if (!s.run_dialogue([&w] { w.Command2.click(); })) return s.failure_exit(kPartialConfiguration);
+    if (!s.run_dialogue([&w] { w.write_button.click(); }))
+        return s.failure_exit(kPartialConfiguration);
     return options.verify ? verify_write(s) : kExitDone;
 }
 

@@ -99,7 +99,7 @@ Session::Session(Context& context, std::string task)
       task_(std::move(task)),
       terminal_(stderr_is_terminal()),
       started_ms_(host.now_ms()) {
-    program.window.Label19.on_update.connect([this] { echo_status(); });
+    program.window.status_line.on_update.connect([this] { echo_status(); });
     if (!context.trace_file.empty()) {
         host.start_trace(platform::trace_file_sink(path_argument(context.trace_file)));
     }
@@ -134,7 +134,7 @@ Session::~Session() {
 }
 
 void Session::echo_status() {
-    const std::u16string& status = program.window.Label19.caption();
+    const std::u16string& status = program.window.status_line.caption();
     if (status == last_status_) return;
     // Appended text (a failure below the handshake text, one more read error) is printed on
     // its own; a replaced text whole.

@@ -99,32 +99,32 @@ void offset_fix(Steps& step, ComboBox& box) {
 void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, bool received) {
     switch (key) {
         case 0:
-            step([&] { w.Label17.set_caption(text(line.from(4))); });
+            step([&] { w.tracker_version.set_caption(text(line.from(4))); });
             if (received) w.ConfigReceived = 1;
             // Tracker models: "A..T" has no auto power-off, "A..4" no digipeater.
             step([&] {
                 if (line.is(4, u'A') && line.is(8, u'T')) {
-                    w.Check2.set_value(CheckBox::greyed);
-                    w.Check2.set_enabled(false);
-                    w.Check5.set_enabled(true);
+                    w.digipeater.set_value(CheckBox::greyed);
+                    w.digipeater.set_enabled(false);
+                    w.auto_power_off.set_enabled(true);
                 }
             });
             step([&] {
                 if (line.is(4, u'A') && line.is(8, u'4')) {
-                    w.Check5.set_value(CheckBox::greyed);
-                    w.Check5.set_enabled(false);
-                    w.Check2.set_enabled(true);
+                    w.auto_power_off.set_value(CheckBox::greyed);
+                    w.auto_power_off.set_enabled(false);
+                    w.digipeater.set_enabled(true);
                 }
             });
             break;
         case 1:
-            step([&] { w.Text1.set_text(text(line.range(4, 9))); });
-            step([&] { w.Combo5.set_text(decimal(line.code(10) - 48)); });
+            step([&] { w.callsign.set_text(text(line.range(4, 9))); });
+            step([&] { w.ssid.set_text(decimal(line.code(10) - 48)); });
             break;
         case 2:
             if (received) w.ConfigReceived = 1;
             step([&] {
-                if (auto item = ptt_text(line.ch(4))) w.Combo2.set_text(*item);
+                if (auto item = ptt_text(line.ch(4))) w.ptt_delay.set_text(*item);
             });
             break;
         case 3:
@@ -132,141 +132,144 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 char16_t c = line.ch(4);
                 if (c >= u'1' && c <= u'3') {
                     std::size_t chosen = static_cast<std::size_t>(c - u'1');
-                    for (std::size_t i = 0; i < 3; ++i) w.Option2.set_value(i, i == chosen);
+                    for (std::size_t i = 0; i < 3; ++i) w.decode_output.set_value(i, i == chosen);
                 }
             });
             break;
         case 4:
-            step([&] { flag_step(w.Check1, line, 4, false); });
+            step([&] { flag_step(w.mic_e, line, 4, false); });
             break;
         case 5:
             step([&] {
-                if (auto preset = path_preset_text(line.ch(4))) w.Combo1.set_text(*preset);
+                if (auto preset = path_preset_text(line.ch(4))) w.path1.set_text(*preset);
             });
             break;
         case 6:
-            step([&] { w.Text4.set_text(text(line.at(4))); });
-            step([&] { w.Combo7.set_text(text(line.at(5))); });
+            step([&] { w.symbol.set_text(text(line.at(4))); });
+            step([&] { w.symbol_table.set_text(text(line.at(5))); });
             break;
         case 7:
             step([&] {
                 if (auto mode = mode_text(line.ch(4))) {
-                    w.Combo3.set_text(*mode);
-                    w.Text10.set_enabled(!is_smart_mode(*mode));
+                    w.transmit_mode.set_text(*mode);
+                    w.delay_time.set_enabled(!is_smart_mode(*mode));
                 }
             });
             break;
         case 8:
-            step([&] { w.Text10.set_text(shortest_decimal(line.from(4))); });
+            step([&] { w.delay_time.set_text(shortest_decimal(line.from(4))); });
             break;
         case 9:
-            step([&] { w.Text6.set_text(text(line.from(4))); });
+            step([&] { w.status_text.set_text(text(line.from(4))); });
             break;
         case 10:
-            step([&] { w.Text7.set_text(text(line.from(4))); });
+            step([&] { w.comment.set_text(text(line.from(4))); });
             break;
         case 12:
-            step([&] { flag_step(w.Check2, line, 4, false); });
+            step([&] { flag_step(w.digipeater, line, 4, false); });
             step([&] {
-                if (auto alias = alias_text(line.ch(5))) w.Combo8.set_text(*alias);
+                if (auto alias = alias_text(line.ch(5))) w.digi_alias.set_text(*alias);
             });
             break;
         case 13:
-            step([&] { flag_step(w.Check5, line, 4, false); });
+            step([&] { flag_step(w.auto_power_off, line, 4, false); });
             break;
         case 14:
-            step([&] { flag_step(w.Check4, line, 4, false); });
-            offset_steps(step, line, 5, w.Combo6);
-            offset_steps(step, line, 6, w.Combo4);
-            offset_fix(step, w.Combo6);
-            offset_fix(step, w.Combo4);
+            step([&] { flag_step(w.map_offset, line, 4, false); });
+            offset_steps(step, line, 5, w.longitude_offset);
+            offset_steps(step, line, 6, w.latitude_offset);
+            offset_fix(step, w.longitude_offset);
+            offset_fix(step, w.latitude_offset);
             break;
         case 15:
-            step(
-                [&] { w.Check6.set_value(line.is(4, u'1') ? CheckBox::ticked : CheckBox::clear); });
-            step([&] { w.Text2.set_text(text(line.range(5, 31))); });
             step([&] {
-                if (w.Check6.value() == CheckBox::clear) w.Text2.set_enabled(false);
+                w.virtual_gps.set_value(line.is(4, u'1') ? CheckBox::ticked : CheckBox::clear);
+            });
+            step([&] { w.virtual_gps_report.set_text(text(line.range(5, 31))); });
+            step([&] {
+                if (w.virtual_gps.value() == CheckBox::clear)
+                    w.virtual_gps_report.set_enabled(false);
             });
             break;
         case 16:
-            step([&] { w.Text3.set_text(text(line.range(4, 11))); });
+            step([&] { w.frequency.set_text(text(line.range(4, 11))); });
             break;
         case 17:
-            step([&] { flag_step(w.Check3, line, 4, true); });
+            step([&] { flag_step(w.beep, line, 4, true); });
             break;
         case 18: {
             struct Field {
                 toolkit::TextBox& box;
                 std::size_t from, to;
             };
-            const Field fields[] = {{w.Text8, 4, 6},    {w.Text9, 7, 10},   {w.Text11, 11, 13},
-                                    {w.Text12, 14, 16}, {w.Text13, 17, 19}, {w.Text14, 20, 22},
-                                    {w.Text15, 23, 25}};
+            const Field fields[] = {{w.low_speed, 4, 6},    {w.slow_rate, 7, 10},
+                                    {w.high_speed, 11, 13}, {w.fast_rate, 14, 16},
+                                    {w.turn_slope, 17, 19}, {w.turn_angle, 20, 22},
+                                    {w.turn_time, 23, 25}};
             for (const Field& f : fields) {
                 step([&] { f.box.set_text(shortest_decimal(line.range(f.from, f.to))); });
             }
             break;
         }
         case 19:
-            step([&] { flag_step(w.Check7, line, 4, true); });
+            step([&] { flag_step(w.high_altitude, line, 4, true); });
             break;
         case 20:
-            step([&] { flag_step(w.Check8, line, 4, true); });
+            step([&] { flag_step(w.busy_wait, line, 4, true); });
             break;
         case 21:
             step([&] {
                 char16_t c = line.ch(4);
-                w.Slider2.set_value(c >= u'0' && c <= u'6' ? c - u'0' : 6);
+                w.tx_volume.set_value(c >= u'0' && c <= u'6' ? c - u'0' : 6);
             });
             break;
         case 22:
             step([&] {
                 char16_t c = line.ch(4);
-                w.Slider1.set_value(is_digit(c) ? c - u'0' : 8);
+                w.rx_volume.set_value(is_digit(c) ? c - u'0' : 8);
             });
             break;
         case 23:
             step([&] {
                 bool one_watt = !line.is(4, u'0');
-                w.Option1.set_value(0, one_watt);
-                w.Option1.set_value(1, !one_watt);
+                w.tx_power.set_value(0, one_watt);
+                w.tx_power.set_value(1, !one_watt);
             });
             break;
         case 24:
-            step([&] { flag_step(w.Check9, line, 4, true); });
+            step([&] { flag_step(w.serial_ui_out, line, 4, true); });
             break;
         case 25:
-            path_steps(step, line, w.Combo1, w.Combo9);
+            path_steps(step, line, w.path1, w.path1_hops);
             break;
         case 26:
-            path_steps(step, line, w.Combo10, w.Combo11);
+            path_steps(step, line, w.path2, w.path2_hops);
             break;
         case 27:
-            path_steps(step, line, w.Combo12, w.Combo13);
+            path_steps(step, line, w.path3, w.path3_hops);
             break;
         case 28:
             step([&] {
-                if (auto message = mic_e_text(line.ch(4))) w.Combo14.set_text(*message);
+                if (auto message = mic_e_text(line.ch(4))) w.mic_e_message.set_text(*message);
             });
-            step([&] { flag_step(w.Check10, line, 5, true); });
-            step([&] { flag_step(w.Check11, line, 6, true); });
-            step([&] { flag_step(w.Check12, line, 7, true); });
+            step([&] { flag_step(w.voltage, line, 5, true); });
+            step([&] { flag_step(w.temperature, line, 6, true); });
+            step([&] { flag_step(w.tf_x, line, 7, true); });
             step([&] {
                 char16_t c = line.ch(8);
-                w.Slider3.set_value(is_digit(c) ? c - u'0' : 1);
+                w.squelch.set_value(is_digit(c) ? c - u'0' : 1);
             });
-            step([&] { flag_step(w.Check15, line, 9, true); });
-            step([&] { flag_step(w.Check13, line, 10, true); });
-            step([&] { w.Text16.set_text(text(line.range(11, 12))); });
-            step([&] { flag_step(w.Check14, line, 13, true); });
-            step([&] { w.Text17.set_text(text(line.range(14, 15))); });
-            step([&] { flag_step(w.Check16, line, 16, true); });
+            step([&] { flag_step(w.blue_led, line, 9, true); });
+            step([&] { flag_step(w.telemetry, line, 10, true); });
+            step([&] { w.telemetry_every.set_text(text(line.range(11, 12))); });
+            step([&] { flag_step(w.time_slot, line, 13, true); });
+            step([&] { w.time_slot_second.set_text(text(line.range(14, 15))); });
+            step([&] { flag_step(w.dcd, line, 16, true); });
             step([&] {
                 auto pair = line.range(17, 18);
-                w.Combo16.set_text(pair == u"00" ? std::u16string(u"ON") : text(pair));
+                w.backlight.set_text(pair == u"00" ? std::u16string(u"ON") : text(pair));
             });
-            step([&] { w.Combo18.set_text(unit_text(line.ch(19)).value_or(u"km")); });
+            step([&] { w.distance_unit.set_text(unit_text(line.ch(19)).value_or(u"km")); });
             break;
         case 29:
             // Callsign and SSID split at the first "-"; without one the whole value is the
@@ -275,18 +278,18 @@ void apply_steps(app::MainWindow& w, const Line& line, int key, Steps& step, boo
                 auto value = line.from(4);
                 auto dash = value.find(u'-');
                 if (dash == std::u16string_view::npos) {
-                    w.Text27.set_text(text(value));
+                    w.gprs_callsign.set_text(text(value));
                 } else {
-                    w.Text27.set_text(text(value.substr(0, dash)));
-                    w.Combo17.set_text(text(value.substr(dash + 1)));
+                    w.gprs_callsign.set_text(text(value.substr(0, dash)));
+                    w.gprs_ssid.set_text(text(value.substr(dash + 1)));
                 }
             });
             break;
         case 30:
-            step([&] { w.Text25.set_text(text(line.from(4))); });
+            step([&] { w.passcode.set_text(text(line.from(4))); });
             break;
         case 31:
-            step([&] { w.Combo15.set_text(text(line.from(4))); });
+            step([&] { w.server.set_text(text(line.from(4))); });
             break;
         default:
             break;

@@ -119,7 +119,7 @@ std::optional<std::u16string> read_settings_file(const fs::path& path, std::stri
 LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
     std::string bytes;
     if (auto failure = read_settings_file(path, bytes)) {
-        w.TxtDisp.set_text(path_text(path) + kCrLf + kCrLf);
+        w.monitor.set_text(path_text(path) + kCrLf + kCrLf);
         show_file_failure(w, *failure);
         return LoadOutcome::unreadable;
     }
@@ -155,7 +155,7 @@ LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_vie
         }
     });
     keep_newest(kMonitorLimit);
-    w.TxtDisp.set_text(std::move(monitor));
+    w.monitor.set_text(std::move(monitor));
     if (first_failure != 0) {
         show_file_failure(w, u"Some settings of " + file_name(path) +
                                  u" could not be applied, the first in line " +

@@ -43,8 +43,8 @@ bool has_record_line(std::string_view bytes);
 std::optional<std::u16string> read_settings_file(const std::filesystem::path& path,
                                                  std::string& bytes);
 
-// Save to a chosen path: the checks, then the file. On failure Label19 says why, nothing is
-// written and false is returned. A save that left record 28 out says so on Label19 too.
+// Save to a chosen path: the checks, then the file. On failure status_line says why, nothing is
+// written and false is returned. A save that left record 28 out says so on status_line too.
 bool save_to_path(app::MainWindow& w, const std::filesystem::path& path);
 
 // Calls `each` with every line of the bytes: a CR ends a line and an LF right after it goes
@@ -68,7 +68,7 @@ enum class LoadOutcome {
 
 // Load a path into the window: the monitor gets the name and each line; each line goes through
 // the record application, a step that cannot be carried out is skipped and the load goes on.
-// Label19 names the file and the first line that could not be applied, or why the file could
+// status_line names the file and the first line that could not be applied, or why the file could
 // not be loaded; a clean load shows nothing.
 LoadOutcome load_from_path(app::MainWindow& w, const std::filesystem::path& path);
 

@@ -24,7 +24,7 @@ struct NumberRange {
     int max;
     bool may_be_empty;
 };
-constexpr NumberRange kNumberRanges[] = {{"Combo5", 0, 15, false}, {"Combo17", 0, 15, true}};
+constexpr NumberRange kNumberRanges[] = {{"ssid", 0, 15, false}, {"gprs_ssid", 0, 15, true}};
 
 const NumberRange* number_range(const Control& c) {
     for (const auto& range : kNumberRanges) {

@@ -97,14 +97,14 @@ std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string
 
 void install(app::Program& p) {
     // Before the handlers that replace the fields.
-    p.window.Command0.on_click.connect_first([&p] { keep_edits(p); });
-    p.window.Command1.on_click.connect_first([&p] {
+    p.window.load_default_button.on_click.connect_first([&p] { keep_edits(p); });
+    p.window.read_button.on_click.connect_first([&p] {
         // A click during a read stops it and replaces nothing.
         if (!p.host.serial().is_open()) keep_edits(p);
     });
-    p.window.Command5.on_click.connect([&p] { save_clicked(p); });
-    p.window.Command4.on_click.connect([&p] { load_clicked(p); });
-    p.window.Command8.on_click.connect([&p] { load_clicked(p); });
+    p.window.save_file_button.on_click.connect([&p] { save_clicked(p); });
+    p.window.load_file_button.on_click.connect([&p] { load_clicked(p); });
+    p.window.gprs_load_file_button.on_click.connect([&p] { load_clicked(p); });
 }
 
 void save_clicked(app::Program& p) {

@@ -11,7 +11,8 @@ class Program;
 // The work on a path lives in files/config_file.h.
 namespace ornix::files {
 
-// Connects Command5 (Save to file) and Command4, Command8 (Load file, on either page).
+// Connects save_file_button (Save to file) and load_file_button, gprs_load_file_button (Load file,
+// on either page).
 void install(app::Program& p);
 
 // The buttons' dialogues: the host's file dialog, then the save or load of the chosen path.
@@ -27,7 +28,7 @@ std::filesystem::path backups_folder(const app::Program& p);
 // Call after every successful Read Config: saves what was read, in the file form, as a new
 // timestamped file in the backups folder, and removes the oldest beyond kBackupsKept. It makes
 // none of a save's checks (it records what the tracker holds). The file written; when it
-// could not be written, nullopt, and Label19 gets a warning below what it shows.
+// could not be written, nullopt, and status_line gets a warning below what it shows.
 std::optional<std::filesystem::path> write_backup(app::Program& p);
 
 // The editor as last read, loaded or saved, to tell whether it holds edits of the user's.

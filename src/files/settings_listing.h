@@ -12,7 +12,7 @@ namespace ornix::files {
 
 // One setting of the editor as the command-line tool lists it.
 struct SettingValue {
-    std::string control;     // "Text1"
+    std::string control;     // "callsign"
     int record;              // the key of the record that carries it: 1 for "01"
     std::u16string caption;  // "Callsign"
     // The control's state: text as it stands, check boxes "0"/"1"/"2", option groups the

@@ -86,9 +86,10 @@ Writes record_29(const app::MainWindow& w) {
 // line the writes join into one command.
 Writes login_packet(const app::MainWindow& w) {
     Writes writes{u"AT+CIPPACK=1,\"" + std::u16string(kUserHex)};
-    for (char16_t ch : w.Text27.text() + u"-" + w.Combo17.text()) writes.push_back(hex_digits(ch));
+    for (char16_t ch : w.gprs_callsign.text() + u"-" + w.gprs_ssid.text())
+        writes.push_back(hex_digits(ch));
     writes.emplace_back(kPassHex);
-    for (char16_t ch : w.Text25.text()) writes.push_back(hex_digits(ch));
+    for (char16_t ch : w.passcode.text()) writes.push_back(hex_digits(ch));
     writes.emplace_back(kVersHex);
     writes.emplace_back(u"\"\r\n");
     return writes;
@@ -96,13 +97,13 @@ Writes login_packet(const app::MainWindow& w) {
 
 // The module is always given the standard port, whatever the PORT box shows.
 Writes server_command(const app::MainWindow& w) {
-    return {u"AT+CIPSCONT=0,\"TCP\",\"" + w.Combo15.text() + u"\",14580,2,C\r\n"};
+    return {u"AT+CIPSCONT=0,\"TCP\",\"" + w.server.text() + u"\",14580,2,C\r\n"};
 }
 
 Writes apn_command(const app::MainWindow& w) {
-    if (w.Check17.value() != toolkit::CheckBox::ticked) return {};
-    return {u"AT+CSTT=\"" + w.Text18.text() + u"\",\"" + w.Text19.text() + u"\",\"" +
-            w.Text21.text() + u"\"\r\n"};
+    if (w.apn_enabled.value() != toolkit::CheckBox::ticked) return {};
+    return {u"AT+CSTT=\"" + w.apn.text() + u"\",\"" + w.apn_user.text() + u"\",\"" +
+            w.apn_password.text() + u"\"\r\n"};
 }
 
 // "Save and Write": record 29 to the tracker, then the login, server and APN to the module.
@@ -130,9 +131,9 @@ constexpr Step kQueryAfterSave[] = {
 
 // A line of the page monitor, where the page's outcomes are shown.
 void show_on_page(app::MainWindow& w, std::u16string_view text) {
-    std::u16string monitor = w.Text24.text();
+    std::u16string monitor = w.gprs_monitor.text();
     if (!monitor.empty() && !monitor.ends_with(u"\n")) monitor += u"\r\n";
-    w.Text24.set_text(monitor + std::u16string(text) + u"\r\n");
+    w.gprs_monitor.set_text(monitor + std::u16string(text) + u"\r\n");
 }
 
 std::u16string outcome_text(std::u16string_view what, const app::Outcome& outcome) {
@@ -171,7 +172,7 @@ app::Outcome read_module(app::Exchange& ex, std::span<const Step> steps) {
 
 void select_gprs_page(app::Program& p) {
     app::MainWindow& w = p.window;
-    w.Text24.set_text(std::u16string(kStartRead));
+    w.gprs_monitor.set_text(std::u16string(kStartRead));
     ResetGprsPage(w);
     app::run_exchange(
         p, nullptr, [](app::Exchange& ex) { return read_module(ex, kPageEntry); },
@@ -180,7 +181,7 @@ void select_gprs_page(app::Program& p) {
 
 void select_radio_page(app::Program& p) {
     app::MainWindow& w = p.window;
-    w.TxtDisp.set_text(u"first");
+    w.monitor.set_text(u"first");
     app::run_exchange(
         p, nullptr,
         [](app::Exchange& ex) {
@@ -196,7 +197,7 @@ void select_radio_page(app::Program& p) {
 
 void read_clicked(app::Program& p) {
     app::MainWindow& w = p.window;
-    w.Text24.set_text(std::u16string(kStartRead));
+    w.gprs_monitor.set_text(std::u16string(kStartRead));
     ResetGprsPage(w);
     app::run_exchange(
         p, nullptr, [](app::Exchange& ex) { return read_module(ex, kRead); },
@@ -208,12 +209,12 @@ void read_clicked(app::Program& p) {
 std::optional<std::u16string> unfilled_fields(const app::MainWindow& w) {
     std::u16string names;
     const std::pair<const toolkit::EditableText*, std::u16string_view> needed[] = {
-        {&w.Text27, u"callsign"}, {&w.Text25, u"passcode"}, {&w.Combo15, u"server"}};
+        {&w.gprs_callsign, u"callsign"}, {&w.passcode, u"passcode"}, {&w.server, u"server"}};
     for (const auto& [field, name] : needed) {
         if (!w.gprs_filled.contains(field))
             names += (names.empty() ? u"" : u", ") + std::u16string(name);
     }
-    if (w.Check17.value() == toolkit::CheckBox::ticked && !w.gprs_filled.contains(&w.Text18)) {
+    if (w.apn_enabled.value() == toolkit::CheckBox::ticked && !w.gprs_filled.contains(&w.apn)) {
         names += (names.empty() ? u"" : u", ") + std::u16string(u"APN");
     }
     if (names.empty()) return std::nullopt;
@@ -227,10 +228,11 @@ void save_and_write_clicked(app::Program& p) {
         [&w](app::Exchange& ex) {
             if (auto unfilled = unfilled_fields(w)) return app::Outcome::failed(*unfilled);
             // The module takes an impossible login without a word and then cannot log in.
-            if (auto refused = check_login(w.Text27.text(), w.Combo17.text(), w.Text25.text())) {
+            if (auto refused =
+                    check_login(w.gprs_callsign.text(), w.gprs_ssid.text(), w.passcode.text())) {
                 return app::Outcome::failed(*refused);
             }
-            if (auto warning = passcode_mismatch(w.Text27.text(), w.Text25.text())) {
+            if (auto warning = passcode_mismatch(w.gprs_callsign.text(), w.passcode.text())) {
                 w.show_status(*warning);
             }
             port_ready(ex);
@@ -248,20 +250,21 @@ void save_and_write_clicked(app::Program& p) {
 }  // namespace
 
 void ResetGprsPage(app::MainWindow& w) {
-    for (toolkit::TextBox* box : {&w.Text27, &w.Text25}) box->set_text(u"");
-    for (toolkit::ComboBox* box : {&w.Combo15, &w.Combo17}) box->set_text(u"");
-    for (toolkit::TextBox* box : {&w.Text20, &w.Text18, &w.Text19, &w.Text21}) box->set_text(u"");
-    w.Check17.set_value(toolkit::CheckBox::clear);
-    w.Label45.set_enabled(false);
-    w.Label47.set_enabled(false);
-    for (toolkit::TextBox* box : {&w.Text18, &w.Text19, &w.Text21}) box->set_enabled(false);
+    for (toolkit::TextBox* box : {&w.gprs_callsign, &w.passcode}) box->set_text(u"");
+    for (toolkit::ComboBox* box : {&w.server, &w.gprs_ssid}) box->set_text(u"");
+    for (toolkit::TextBox* box : {&w.server_port, &w.apn, &w.apn_user, &w.apn_password})
+        box->set_text(u"");
+    w.apn_enabled.set_value(toolkit::CheckBox::clear);
+    w.apn_user_label.set_enabled(false);
+    w.apn_password_label.set_enabled(false);
+    for (toolkit::TextBox* box : {&w.apn, &w.apn_user, &w.apn_password}) box->set_enabled(false);
     w.gprs_filled.clear();
 }
 
 void install(app::Program& p) {
     app::MainWindow& w = p.window;
-    w.SSTab1.on_page_change.connect([&p](int) {
-        switch (p.window.SSTab1.current_page()) {
+    w.tabs.on_page_change.connect([&p](int) {
+        switch (p.window.tabs.current_page()) {
             case kGprsPage:
                 select_gprs_page(p);
                 break;
@@ -274,15 +277,16 @@ void install(app::Program& p) {
     });
     // What fills a field marks it: a reply, the user, a file load.
     const std::initializer_list<toolkit::EditableText*> fields = {
-        &w.Text27, &w.Combo17, &w.Text25, &w.Combo15, &w.Text20, &w.Text18, &w.Text19, &w.Text21};
+        &w.gprs_callsign, &w.gprs_ssid, &w.passcode, &w.server,
+        &w.server_port,   &w.apn,       &w.apn_user, &w.apn_password};
     for (toolkit::EditableText* field : fields) {
         field->on_change.connect([&w, field] { w.gprs_filled.insert(field); });
     }
-    for (toolkit::ComboBox* box : {&w.Combo15, &w.Combo17}) {
+    for (toolkit::ComboBox* box : {&w.server, &w.gprs_ssid}) {
         box->on_pick.connect([&w, box] { w.gprs_filled.insert(box); });
     }
-    w.Command6.on_click.connect([&p] { read_clicked(p); });
-    w.Command7.on_click.connect([&p] { save_and_write_clicked(p); });
+    w.gprs_read_button.on_click.connect([&p] { read_clicked(p); });
+    w.gprs_write_button.on_click.connect([&p] { save_and_write_clicked(p); });
 }
 
 }  // namespace ornix::gprs

@@ -5,12 +5,12 @@ class MainWindow;
 class Program;
 }  // namespace ornix::app
 
-// The GPRS SETUP page: what selecting either page of SSTab1 does on the serial link, "Read"
-// (Command6) and "Save and Write" (Command7). The module's replies fill the page through the
-// receive side while these sequences wait.
+// The GPRS SETUP page: what selecting either page of tabs does on the serial link, "Read"
+// (gprs_read_button) and "Save and Write" (gprs_write_button). The module's replies fill the page
+// through the receive side while these sequences wait.
 namespace ornix::gprs {
 
-// Connects the page changes of SSTab1 and the page's two buttons to their sequences.
+// Connects the page changes of tabs and the page's two buttons to their sequences.
 void install(app::Program& p);
 
 // Empties the page's fields (the PORT box too) and unticks the APN box, whose fields end

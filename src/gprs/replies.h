@@ -12,14 +12,15 @@ namespace ornix::gprs {
 // everything it needs; an absent value leaves its field as it is. Values are untrimmed: the
 // fields' own change rules trim them.
 struct GprsReplyValues {
-    std::optional<std::u16string> callsign;      // Text27, login callsign (with "-SSID" when odd)
-    std::optional<std::u16string> ssid;          // Combo17
-    std::optional<std::u16string> passcode;      // Text25
-    std::optional<std::u16string> server;        // Combo15, host name
-    std::optional<std::u16string> port;          // Text20, server port
-    std::optional<std::u16string> apn;           // Text18, access point name
-    std::optional<std::u16string> apn_user;      // Text19
-    std::optional<std::u16string> apn_password;  // Text21
+    std::optional<std::u16string>
+        callsign;                        // gprs_callsign, login callsign (with "-SSID" when odd)
+    std::optional<std::u16string> ssid;  // gprs_ssid
+    std::optional<std::u16string> passcode;      // passcode
+    std::optional<std::u16string> server;        // server, host name
+    std::optional<std::u16string> port;          // server_port, server port
+    std::optional<std::u16string> apn;           // apn, access point name
+    std::optional<std::u16string> apn_user;      // apn_user
+    std::optional<std::u16string> apn_password;  // apn_password
 
     bool operator==(const GprsReplyValues&) const = default;
 };

@@ -172,7 +172,7 @@ int main(int argc, char* argv[]) {
     if (tracker) {
         // In the port box and in the settings, which Exit and the GPRS page open from.
         const std::u16string port = ornix::platform::from_utf8(tracker->device());
-        program.window.CmbCommPort.set_text(port);
+        program.window.com_port.set_text(port);
         ornix::link::WriteINI(ornix::link::kPortSettingsSection, ornix::link::kKeyPortNo, port,
                               program.settings_file());
     }

@@ -158,9 +158,9 @@ struct Mnemonic {
 };
 
 constexpr Mnemonic kMnemonics[] = {
-    {"Command1", u'R'}, {"Command2", u'W'}, {"Command0", u'D'},
-    {"Command4", u'L'}, {"Command5", u'S'}, {"Command3", u'x'},
-    {"Command8", u'L'}, {"Command6", u'R'}, {"Command7", u'S'},
+    {"read_button", u'R'},           {"write_button", u'W'},     {"load_default_button", u'D'},
+    {"load_file_button", u'L'},      {"save_file_button", u'S'}, {"exit_button", u'x'},
+    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'S'},
 };
 constexpr char16_t kTabMnemonics[] = {u'F', u'G'};
 
@@ -181,53 +181,53 @@ struct InputCaption {
 };
 
 constexpr InputCaption kInputCaptions[] = {
-    {"Text1", "Label4"},
-    {"Combo5", "Label8"},
-    {"Combo1", "Label5"},
-    {"Combo10", "Label32"},
-    {"Combo12", "Label36"},
-    {"Text4", "Label7"},
-    {"Combo7", "Label6"},
-    {"Combo2", "Label10"},
-    {"Combo6", "Label15"},
-    {"Combo4", "Label16"},
-    {"Combo18", "Label44"},
-    {"Text7", "Label11"},
-    {"Text6", "Label22"},
-    {"Combo8", "Label3"},
-    {"Text3", "Label2"},
-    {"Text5", "Label21"},
-    {"Slider3", "Label37"},
-    {"Combo3", "Label14"},
-    {"Text16", "Label38"},
-    {"Text10", "Label13"},
-    {"Text17", "Label39"},
-    {"Text2", "Check6"},
-    {"Text8", "Label12"},
-    {"Text9", "Label24"},
-    {"Text14", "Label27"},
-    {"Text11", "Label23"},
-    {"Text12", "Label25"},
-    {"Text13", "Label26"},
-    {"Text15", "Label28"},
-    {"Combo16", "Frame18"},
-    {"Slider2", "Label30"},
-    {"Slider1", "Label31"},
-    {"Text27", "Label51"},
-    {"Combo17", "Label43"},
-    {"Text25", "Label41"},
-    {"Combo15", "Label46"},
-    {"Text20", "Label40"},
-    {"Text18", "Check17"},
-    {"Text19", "Label45"},
-    {"Text21", "Label47"},
-    {"Text24", "Frame17"},
-    {"Combo9", nullptr, u"Path1 hops"},
-    {"Combo11", nullptr, u"Path2 hops"},
-    {"Combo13", nullptr, u"Path3 hops"},
-    {"Combo14", nullptr, u"MIC-E message"},
-    {"CmbCommPort", nullptr, u"Port"},
-    {"TxtDisp", nullptr, u"Monitor"},
+    {"callsign", "callsign_label"},
+    {"ssid", "ssid_label"},
+    {"path1", "path1_label"},
+    {"path2", "path2_label"},
+    {"path3", "path3_label"},
+    {"symbol", "symbol_label"},
+    {"symbol_table", "symbol_table_label"},
+    {"ptt_delay", "ptt_delay_label"},
+    {"longitude_offset", "longitude_offset_label"},
+    {"latitude_offset", "latitude_offset_label"},
+    {"distance_unit", "distance_unit_label"},
+    {"comment", "comment_label"},
+    {"status_text", "status_text_label"},
+    {"digi_alias", "digi_alias_label"},
+    {"frequency", "frequency_label"},
+    {"ctcss", "ctcss_label"},
+    {"squelch", "squelch_label"},
+    {"transmit_mode", "transmit_mode_label"},
+    {"telemetry_every", "telemetry_every_label"},
+    {"delay_time", "delay_time_label"},
+    {"time_slot_second", "time_slot_second_label"},
+    {"virtual_gps_report", "virtual_gps"},
+    {"low_speed", "low_speed_label"},
+    {"slow_rate", "slow_rate_label"},
+    {"turn_angle", "turn_angle_label"},
+    {"high_speed", "high_speed_label"},
+    {"fast_rate", "fast_rate_label"},
+    {"turn_slope", "turn_slope_label"},
+    {"turn_time", "turn_time_label"},
+    {"backlight", "backlight_frame"},
+    {"tx_volume", "tx_volume_label"},
+    {"rx_volume", "rx_volume_label"},
+    {"gprs_callsign", "gprs_callsign_label"},
+    {"gprs_ssid", "gprs_ssid_label"},
+    {"passcode", "passcode_label"},
+    {"server", "server_label"},
+    {"server_port", "server_port_label"},
+    {"apn", "apn_enabled"},
+    {"apn_user", "apn_user_label"},
+    {"apn_password", "apn_password_label"},
+    {"gprs_monitor", "gprs_display_frame"},
+    {"path1_hops", nullptr, u"Path1 hops"},
+    {"path2_hops", nullptr, u"Path2 hops"},
+    {"path3_hops", nullptr, u"Path3 hops"},
+    {"mic_e_message", nullptr, u"MIC-E message"},
+    {"com_port", nullptr, u"Port"},
+    {"monitor", nullptr, u"Monitor"},
 };
 
 std::u16string caption_of(const toolkit::Control& control) {
@@ -260,8 +260,8 @@ int item_index(const toolkit::ComboBox& box) {
 // Read Config, Write Config and the GPRS page's Read and Save and Write: dialogues with the
 // tracker that run for seconds inside their click.
 bool runs_dialogue(const std::string& button) {
-    return button == "Command1" || button == "Command2" || button == "Command6" ||
-           button == "Command7";
+    return button == "read_button" || button == "write_button" || button == "gprs_read_button" ||
+           button == "gprs_write_button";
 }
 
 }  // namespace
@@ -370,8 +370,8 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
 
     build();
     // Under the status line beside the title, and under the GPRS monitor.
-    add_progress_bar("Frame12", {3000, 20, 3300, 230});
-    add_progress_bar("Frame16", {360, 8060, 6735, 220});
+    add_progress_bar("title_frame", {3000, 20, 3300, 230});
+    add_progress_bar("gprs_page", {360, 8060, 6735, 220});
     window_.on_progress.connect([view = QPointer<WindowView>(this)] {
         if (view && view->busy()) view->show_progress();
     });
@@ -397,7 +397,7 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
 }
 
 void WindowView::offer_trace(const platform::TraceMemory& trace) {
-    auto* monitor = dynamic_cast<ModelTextView*>(widget("TxtDisp"));
+    auto* monitor = dynamic_cast<ModelTextView*>(widget("monitor"));
     if (!monitor) return;
     auto* save = new QAction(QStringLiteral("Save trace…"), monitor);
     save->setObjectName(QStringLiteral("save_trace"));
@@ -506,7 +506,7 @@ void WindowView::build() {
 QWidget* WindowView::container_of(const ControlSpec& spec) {
     const std::string& container = window_.find(spec.name)->container;
     if (container.empty()) return form_;
-    if (container == "SSTab1") return pages_.at(static_cast<std::size_t>(spec.page));
+    if (container == "tabs") return pages_.at(static_cast<std::size_t>(spec.page));
     return widgets_.at(container);
 }
 
@@ -658,7 +658,7 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             created = create_tab(static_cast<toolkit::TabControl&>(control), parent);
             break;
     }
-    created->setObjectName(QString::fromLatin1(spec.name));
+    created->setObjectName(QString::fromLatin1(spec.designer));
     widgets_[spec.name] = created;
     return created;
 }

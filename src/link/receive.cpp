@@ -15,14 +15,14 @@ bool starts_with(const std::u16string& line, char16_t a, char16_t b) {
 
 void assign_gprs_replies(app::MainWindow& w) {
     gprs::GprsReplyValues values = gprs::recognise_gprs_replies(w.line_buffer);
-    if (values.callsign) w.Text27.set_text(*values.callsign);
-    if (values.ssid) w.Combo17.set_text(*values.ssid);
-    if (values.passcode) w.Text25.set_text(*values.passcode);
-    if (values.server) w.Combo15.set_text(*values.server);
-    if (values.port) w.Text20.set_text(*values.port);
-    if (values.apn) w.Text18.set_text(*values.apn);
-    if (values.apn_user) w.Text19.set_text(*values.apn_user);
-    if (values.apn_password) w.Text21.set_text(*values.apn_password);
+    if (values.callsign) w.gprs_callsign.set_text(*values.callsign);
+    if (values.ssid) w.gprs_ssid.set_text(*values.ssid);
+    if (values.passcode) w.passcode.set_text(*values.passcode);
+    if (values.server) w.server.set_text(*values.server);
+    if (values.port) w.server_port.set_text(*values.port);
+    if (values.apn) w.apn.set_text(*values.apn);
+    if (values.apn_user) w.apn_user.set_text(*values.apn_user);
+    if (values.apn_password) w.apn_password.set_text(*values.apn_password);
 }
 
 bool is_digit(char16_t ch) {
@@ -63,7 +63,7 @@ void receive_bytes(app::MainWindow& w, std::string_view bytes) {
     } receiving(w);
     for (char byte : bytes) {
         char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
-        if (w.SSTab1.current_page() == 1) w.Text24.set_text(w.Text24.text() + ch);
+        if (w.tabs.current_page() == 1) w.gprs_monitor.set_text(w.gprs_monitor.text() + ch);
         if (ch == u'\n' || ch == u'\r') {
             note_record(w);
             w.line_buffer.clear();

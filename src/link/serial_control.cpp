@@ -22,7 +22,7 @@ std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_
 
 // The port name nothing else has told: what the port box shows.
 std::u16string port_setting(app::Program& p) {
-    return setting(p, kKeyPortNo, p.window.CmbCommPort.text());
+    return setting(p, kKeyPortNo, p.window.com_port.text());
 }
 
 int number_or(std::u16string_view text, int fallback) {
@@ -147,14 +147,14 @@ void list_ports(app::Program& p) {
     std::vector<std::u16string> captions;
     captions.reserve(p.listed_ports.size());
     for (const auto& info : p.listed_ports) captions.push_back(port_caption(info));
-    p.window.CmbCommPort.set_items(std::move(captions));
+    p.window.com_port.set_items(std::move(captions));
 }
 
 void install(app::Program& p) {
     // The list tells what each port is; the box holds the port's name, which is what is opened
     // and remembered.
-    p.window.CmbCommPort.on_pick.connect([&p] {
-        auto& box = p.window.CmbCommPort;
+    p.window.com_port.on_pick.connect([&p] {
+        auto& box = p.window.com_port;
         for (const auto& info : p.listed_ports) {
             if (port_caption(info) != box.text()) continue;
             box.set_text(platform::from_utf8(info.name));

@@ -28,9 +28,9 @@ inline constexpr int kEventDeviceLost = 1010;
 struct PortInfo {
     std::string name;         // what the user sees and types: "COM3" or "/dev/ttyUSB0"
     std::string device;       // what is opened
-    std::string description;  // what the system calls the device, may be empty
-    std::string manufacturer;
-    std::string serial_number;
+    std::string description = {};  // what the system calls the device, may be empty
+    std::string manufacturer = {};
+    std::string serial_number = {};
     bool accessible = true;  // the user may open it (on POSIX: read and write permission)
 };
 

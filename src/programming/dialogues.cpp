@@ -43,52 +43,54 @@ void reset_slider(toolkit::Slider& slider) {
     slider.set_value(std::max(0, slider.min()));
 }
 
-// Every click on Command1 clears the fields a read will fill, in this order, each with its
+// Every click on read_button clears the fields a read will fill, in this order, each with its
 // usual reactions.
 void reset_editor(MainWindow& w) {
-    w.Text1.set_text(u"");
-    for (auto* box : {&w.Combo5, &w.Combo1, &w.Combo9, &w.Combo10, &w.Combo11, &w.Combo12,
-                      &w.Combo13, &w.Combo18}) {
+    w.callsign.set_text(u"");
+    for (auto* box : {&w.ssid, &w.path1, &w.path1_hops, &w.path2, &w.path2_hops, &w.path3,
+                      &w.path3_hops, &w.distance_unit}) {
         box->set_text(u"");
     }
-    w.Text4.set_text(u"");
-    w.Check1.set_value(CheckBox::clear);
-    w.Text6.set_text(u"");
-    w.Text7.set_text(u"");
-    w.Check2.set_value(CheckBox::clear);
-    w.Check3.set_value(CheckBox::clear);
-    w.Combo8.set_enabled(false);
-    w.Combo3.set_text(u"");
-    w.Text10.set_text(u"");
-    w.Option2.set_value(0, true);
-    w.Check4.set_value(CheckBox::clear);
-    w.Combo6.set_text(u"");
-    w.Combo4.set_text(u"");
-    w.Check5.set_value(CheckBox::clear);
-    for (auto* box : {&w.Text8, &w.Text9, &w.Text11, &w.Text12, &w.Text13, &w.Text14, &w.Text15}) {
+    w.symbol.set_text(u"");
+    w.mic_e.set_value(CheckBox::clear);
+    w.status_text.set_text(u"");
+    w.comment.set_text(u"");
+    w.digipeater.set_value(CheckBox::clear);
+    w.beep.set_value(CheckBox::clear);
+    w.digi_alias.set_enabled(false);
+    w.transmit_mode.set_text(u"");
+    w.delay_time.set_text(u"");
+    w.decode_output.set_value(0, true);
+    w.map_offset.set_value(CheckBox::clear);
+    w.longitude_offset.set_text(u"");
+    w.latitude_offset.set_text(u"");
+    w.auto_power_off.set_value(CheckBox::clear);
+    for (auto* box : {&w.low_speed, &w.slow_rate, &w.high_speed, &w.fast_rate, &w.turn_slope,
+                      &w.turn_angle, &w.turn_time}) {
         box->set_text(u"");
     }
-    w.Check7.set_value(CheckBox::clear);
-    w.Check8.set_value(CheckBox::clear);
-    w.Option1.set_value(0, false);
+    w.high_altitude.set_value(CheckBox::clear);
+    w.busy_wait.set_value(CheckBox::clear);
+    w.tx_power.set_value(0, false);
     // Together with the selection above, this leaves "Decode Output" with no button selected.
-    w.Option2.set_value(0, false);
-    reset_slider(w.Slider2);
-    reset_slider(w.Slider1);
-    w.Slider3.set_value(1);
-    for (auto* box : {&w.Check9, &w.Check10, &w.Check11, &w.Check12, &w.Check13, &w.Check16}) {
+    w.decode_output.set_value(0, false);
+    reset_slider(w.tx_volume);
+    reset_slider(w.rx_volume);
+    w.squelch.set_value(1);
+    for (auto* box :
+         {&w.serial_ui_out, &w.voltage, &w.temperature, &w.tf_x, &w.telemetry, &w.dcd}) {
         box->set_value(CheckBox::clear);
     }
-    w.Text16.set_text(u"");
-    w.Text16.set_enabled(false);
-    w.Check14.set_enabled(false);
-    w.Text17.set_text(u"");
-    w.Check15.set_value(CheckBox::clear);
-    w.Check6.set_value(CheckBox::clear);
-    w.Text2.set_text(u"!3035.00N/11417.00ErPHG1010");
-    w.Text2.set_enabled(false);
-    w.Command1.set_enabled(true);
-    w.Text3.set_text(u"");
+    w.telemetry_every.set_text(u"");
+    w.telemetry_every.set_enabled(false);
+    w.time_slot.set_enabled(false);
+    w.time_slot_second.set_text(u"");
+    w.blue_led.set_value(CheckBox::clear);
+    w.virtual_gps.set_value(CheckBox::clear);
+    w.virtual_gps_report.set_text(u"!3035.00N/11417.00ErPHG1010");
+    w.virtual_gps_report.set_enabled(false);
+    w.read_button.set_enabled(true);
+    w.frequency.set_text(u"");
 }
 
 // The port text a read stores: "COMn" as typed, a device path on POSIX, anything else COM1.
@@ -103,7 +105,7 @@ bool usable_port_text(std::u16string_view text) {
 // Text on a line of its own below the status.
 void append_line(MainWindow& w, std::u16string_view text) {
     if (text.empty()) return;
-    if (!w.Label19.caption().empty() && !w.Label19.caption().ends_with(kCrLf)) {
+    if (!w.status_line.caption().empty() && !w.status_line.caption().ends_with(kCrLf)) {
         w.append_status(kCrLf);
     }
     w.append_status(text);
@@ -181,14 +183,14 @@ Outcome handshake(Exchange& ex) {
 Outcome read_from_tracker(Exchange& ex) {
     Program& p = ex.program;
     MainWindow& w = p.window;
-    w.Command1.set_caption(std::u16string(kStopCaption));
-    w.Command2.set_enabled(false);
-    if (w.CmbCommPort.text().empty()) {
+    w.read_button.set_caption(std::u16string(kStopCaption));
+    w.write_button.set_enabled(false);
+    if (w.com_port.text().empty()) {
         w.show_status(std::u16string(app::kChoosePortFirst));
         return Outcome::failed(std::u16string(app::kChoosePortFirst));
     }
-    if (!usable_port_text(w.CmbCommPort.text())) w.CmbCommPort.set_text(u"COM1");
-    link::store_port_settings(p, w.CmbCommPort.text());
+    if (!usable_port_text(w.com_port.text())) w.com_port.set_text(u"COM1");
+    link::store_port_settings(p, w.com_port.text());
     ex.start(link::Speed::baud4800);
     ex.wait(100);
     ex.send(kCrLf);
@@ -206,10 +208,10 @@ Outcome read_from_tracker(Exchange& ex) {
 void show_read(Program& p, const Outcome& outcome) {
     MainWindow& w = p.window;
     if (p.host.serial().is_open()) p.host.serial().close();
-    w.Command1.set_enabled(true);
-    w.Command1.set_caption(std::u16string(kReadCaption));
+    w.read_button.set_enabled(true);
+    w.read_button.set_caption(std::u16string(kReadCaption));
     w.line_buffer.clear();
-    w.Command2.set_enabled(outcome.ok());
+    w.write_button.set_enabled(outcome.ok());
     switch (outcome.kind) {
         case Outcome::Kind::success:
             w.show_status(u"Read successfully");
@@ -240,17 +242,17 @@ void read_clicked(Program& p) {
     if (p.exchange_running()) {
         // Stop: taken once; the read ends at its next step.
         p.request_stop();
-        w.Command1.set_enabled(false);
+        w.read_button.set_enabled(false);
         return;
     }
     bool started = false;
     run_exchange(
-        p, &w.Command1,
+        p, &w.read_button,
         [&](Exchange& ex) {
             reset_editor(w);
             w.ConfigReceived = 0;
             w.records_arrived = 0;
-            w.TxtDisp.set_text(u"");
+            w.monitor.set_text(u"");
             w.SetupAcknowledged = 0;
             link::WaitMilliseconds(p, 100);
             // An open port here is the GPRS page's: this click closes it, no read starts.
@@ -269,7 +271,7 @@ void read_clicked(Program& p) {
 // ---- Write Config ----
 
 const toolkit::ComboBox& path_box(const MainWindow& w, int key) {
-    return key == 25 ? w.Combo1 : key == 26 ? w.Combo10 : w.Combo12;
+    return key == 25 ? w.path1 : key == 26 ? w.path2 : w.path3;
 }
 
 // A path record without element is the short line "2n=0" with LF alone.
@@ -301,7 +303,7 @@ Outcome send_records(Exchange& ex, WriteNotes& notes) {
         if (!writes.empty()) w.WriteAcknowledged = 0;
         for (const auto& text : writes) ex.send(text);
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
-            w.TxtDisp.set_text(path_box(w, key).text());
+            w.monitor.set_text(path_box(w, key).text());
         }
         if (auto ms = row->pause_after(writes)) ex.wait(ms);
     }
@@ -343,8 +345,8 @@ void show_write(Program& p, const Outcome& outcome, const WriteNotes& notes) {
     }
     if (notes.left_out && notes.ran_to_end) status += std::u16string(kCrLf) + *notes.left_out;
     w.show_status(std::move(status));
-    w.Command1.set_enabled(true);
-    w.Command2.set_enabled(true);
+    w.read_button.set_enabled(true);
+    w.write_button.set_enabled(true);
     if (p.host.serial().is_open()) p.host.serial().close();
     // A write stopped by a check keeps what the receive side last assembled.
     if (notes.ran_to_end) w.line_buffer.clear();
@@ -360,8 +362,8 @@ void write_clicked(Program& p) {
 }  // namespace
 
 void install(Program& p) {
-    p.window.Command1.on_click.connect([&p] { read_clicked(p); });
-    p.window.Command2.on_click.connect([&p] { write_clicked(p); });
+    p.window.read_button.on_click.connect([&p] { read_clicked(p); });
+    p.window.write_button.on_click.connect([&p] { write_clicked(p); });
 }
 
 }  // namespace ornix::programming

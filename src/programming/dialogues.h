@@ -6,7 +6,7 @@ class Program;
 
 namespace ornix::programming {
 
-// Read Config (Command1, which also stops a running read) and Write Config (Command2):
+// Read Config (read_button, which also stops a running read) and Write Config (write_button):
 // connects the buttons to their dialogues. Both run inside their click handlers and report
 // every outcome on the status line.
 void install(app::Program& p);

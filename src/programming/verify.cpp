@@ -1,13 +1,14 @@
 #include "programming/verify.h"
 
+#include "config/layout.h"
 #include "config/records.h"
 
 namespace ornix::programming {
 
 SentConfiguration sent_configuration(const app::MainWindow& w) {
     SentConfiguration sent{{}, files::setting_values(w)};
-    for (int key : config::kWriteOrder) {
-        sent.records[key] = config::record_line(w, key, config::Form::tracker);
+    for (const config::RecordLayout* row : config::write_order()) {
+        sent.records[row->key] = config::record_line(w, row->key, config::Form::tracker);
     }
     return sent;
 }

@@ -37,7 +37,7 @@ struct TrackerOptions {
     ModuleSettings module = {};
     // Record lines stored in place of what is written with the same key, as a tracker that
     // clamps or ignores a value does ("02=7").
-    std::map<std::string, std::string> stored_instead;
+    std::map<std::string, std::string> stored_instead = {};
     // From the end of a command to the first byte of the reply.
     std::uint32_t response_ms = 2;
 };

@@ -31,10 +31,10 @@ using ornix::test::TempFolder;
 using ornix::test::write_bytes;
 
 // The field names of `show --fields`.
-const std::string kCallsign = "Text1";
-const std::string kSsid = "Combo5";
-const std::string kRxVolume = "Slider1";
-const std::string kDelay = "Text10";
+const std::string kCallsign = "callsign";
+const std::string kSsid = "ssid";
+const std::string kRxVolume = "rx_volume";
+const std::string kDelay = "delay_time";
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -56,8 +56,8 @@ TEST(OrnixcfgFiles, ShowPrintsEverySettingInBothForms) {
                              "Squelch: 1\n", "GPRS callsign: \n"}) {
         EXPECT_NE(human.out.find(line), std::string::npos) << line << human.out;
     }
-    for (const char* line : {"Text1=NOCALL\n", "Check1=1\n", "Option2=0\n", "Slider3=1\n",
-                             "Option1=0\n", "Text27=\n"}) {
+    for (const char* line : {"callsign=NOCALL\n", "mic_e=1\n", "decode_output=0\n", "squelch=1\n",
+                             "tx_power=0\n", "gprs_callsign=\n"}) {
         EXPECT_NE(fields.out.find(line), std::string::npos) << line << fields.out;
     }
 }
@@ -70,8 +70,8 @@ TEST(OrnixcfgFiles, ShowOfAFileWithOddValuesPrintsItAndFails) {
     Outcome shown = run(ornixcfg(folder, {"show", "--fields", file.string()}));
 
     EXPECT_EQ(shown.status, 1);
-    EXPECT_NE(shown.out.find("Text1=AB1\n"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("Text3=439.1250\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("callsign=AB1\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("frequency=439.1250\n"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.err, "Some settings of odd.ini could not be applied, the first in line 1\n");
 }
 

@@ -14,38 +14,38 @@ using toolkit::CheckBox;
 
 TEST(InputRules, KeyFiltersLimitsAndTrim) {
     MainWindow w;
-    w.Text1.type(u"nocall");
-    EXPECT_EQ(w.Text1.text(), u"NOCALL");
-    w.Text1.type(u'x');  // a seventh key is refused
-    EXPECT_EQ(w.Text1.text(), u"NOCALL");
+    w.callsign.type(u"nocall");
+    EXPECT_EQ(w.callsign.text(), u"NOCALL");
+    w.callsign.type(u'x');  // a seventh key is refused
+    EXPECT_EQ(w.callsign.text(), u"NOCALL");
 
-    w.Text27.type(u"ab ");
-    EXPECT_EQ(w.Text27.text(), u"AB");  // a space typed at the end is trimmed away
-    w.Text27.set_caret(1);
-    w.Text27.type(u' ');
-    EXPECT_EQ(w.Text27.text(), u"A B");  // one typed between two characters stays
+    w.gprs_callsign.type(u"ab ");
+    EXPECT_EQ(w.gprs_callsign.text(), u"AB");  // a space typed at the end is trimmed away
+    w.gprs_callsign.set_caret(1);
+    w.gprs_callsign.type(u' ');
+    EXPECT_EQ(w.gprs_callsign.text(), u"A B");  // one typed between two characters stays
 
-    w.Text10.type(u"1a.-2");
-    EXPECT_EQ(w.Text10.text(), u"12");
-    w.Text10.type(toolkit::kBackspace);
-    EXPECT_EQ(w.Text10.text(), u"1");
+    w.delay_time.type(u"1a.-2");
+    EXPECT_EQ(w.delay_time.text(), u"12");
+    w.delay_time.type(toolkit::kBackspace);
+    EXPECT_EQ(w.delay_time.text(), u"1");
 
-    w.Combo1.type(u"non");
-    EXPECT_EQ(w.Combo1.text(), u"NON");
-    EXPECT_TRUE(w.Combo9.enabled());  // "NON" is not "Non": the path counts as set
+    w.path1.type(u"non");
+    EXPECT_EQ(w.path1.text(), u"NON");
+    EXPECT_TRUE(w.path1_hops.enabled());  // "NON" is not "Non": the path counts as set
 
-    w.Text3.set_enabled(true);
-    w.Text3.type(u"abcdefghij");
-    EXPECT_EQ(w.Text3.text(), u"abcdefgh");
+    w.frequency.set_enabled(true);
+    w.frequency.type(u"abcdefghij");
+    EXPECT_EQ(w.frequency.text(), u"abcdefgh");
 
-    w.Text17.set_text(u" 5");
-    EXPECT_EQ(w.Text17.text(), u"5");
-    w.Text17.set_text(u"--");
-    EXPECT_EQ(w.Text17.text(), u"--");
-    w.Text6.set_text(u"  spaced  ");
-    EXPECT_EQ(w.Text6.text(), u"  spaced  ");
-    w.Text2.set_text(u"0123456789012345678901234567890");
-    EXPECT_EQ(w.Text2.text().size(), 27u);
+    w.time_slot_second.set_text(u" 5");
+    EXPECT_EQ(w.time_slot_second.text(), u"5");
+    w.time_slot_second.set_text(u"--");
+    EXPECT_EQ(w.time_slot_second.text(), u"--");
+    w.status_text.set_text(u"  spaced  ");
+    EXPECT_EQ(w.status_text.text(), u"  spaced  ");
+    w.virtual_gps_report.set_text(u"0123456789012345678901234567890");
+    EXPECT_EQ(w.virtual_gps_report.text().size(), 27u);
 }
 
 TEST(DependentControls, CheckBoxesEnableTheirCompanions) {
@@ -55,11 +55,12 @@ TEST(DependentControls, CheckBoxesEnableTheirCompanions) {
         std::vector<toolkit::Control*> companions;
     };
     Case cases[] = {
-        {w.Check1, {&w.Combo14}},
-        {w.Check2, {&w.Combo8}},
-        {w.Check13, {&w.Label38, &w.Text16}},
-        {w.Check14, {&w.Label39, &w.Text17}},
-        {w.Check17, {&w.Label45, &w.Label47, &w.Text18, &w.Text19, &w.Text21}},
+        {w.mic_e, {&w.mic_e_message}},
+        {w.digipeater, {&w.digi_alias}},
+        {w.telemetry, {&w.telemetry_every_label, &w.telemetry_every}},
+        {w.time_slot, {&w.time_slot_second_label, &w.time_slot_second}},
+        {w.apn_enabled,
+         {&w.apn_user_label, &w.apn_password_label, &w.apn, &w.apn_user, &w.apn_password}},
     };
     for (Case& c : cases) {
         c.box.set_value(CheckBox::ticked);
@@ -68,89 +69,89 @@ TEST(DependentControls, CheckBoxesEnableTheirCompanions) {
         for (auto* comp : c.companions) EXPECT_FALSE(comp->enabled()) << comp->name();
     }
     // Writing the value a box already has raises nothing.
-    w.Check1.set_value(CheckBox::clear);
-    w.Combo14.set_enabled(true);
-    w.Check1.set_value(CheckBox::clear);
-    EXPECT_TRUE(w.Combo14.enabled());
+    w.mic_e.set_value(CheckBox::clear);
+    w.mic_e_message.set_enabled(true);
+    w.mic_e.set_value(CheckBox::clear);
+    EXPECT_TRUE(w.mic_e_message.enabled());
 }
 
 TEST(DependentControls, PickingAModeSwitchesTypingDoesNot) {
     MainWindow w;
-    w.Combo3.type(u"Smart");
-    EXPECT_TRUE(w.Text10.enabled());
-    EXPECT_TRUE(w.Text8.enabled());
+    w.transmit_mode.type(u"Smart");
+    EXPECT_TRUE(w.delay_time.enabled());
+    EXPECT_TRUE(w.low_speed.enabled());
 
     MainWindow picked;
-    picked.Combo3.pick(u"Smart");
-    EXPECT_FALSE(picked.Text10.enabled());
-    for (auto* box : {&picked.Text8, &picked.Text9, &picked.Text11, &picked.Text12, &picked.Text13,
-                      &picked.Text14, &picked.Text15}) {
+    picked.transmit_mode.pick(u"Smart");
+    EXPECT_FALSE(picked.delay_time.enabled());
+    for (auto* box : {&picked.low_speed, &picked.slow_rate, &picked.high_speed, &picked.fast_rate,
+                      &picked.turn_slope, &picked.turn_angle, &picked.turn_time}) {
         EXPECT_TRUE(box->enabled());
     }
-    picked.Combo3.pick(u"Auto");
-    EXPECT_TRUE(picked.Text10.enabled());
-    EXPECT_FALSE(picked.Text8.enabled());
+    picked.transmit_mode.pick(u"Auto");
+    EXPECT_TRUE(picked.delay_time.enabled());
+    EXPECT_FALSE(picked.low_speed.enabled());
 }
 
 TEST(DependentControls, VirtualGps) {
     MainWindow w;
-    w.Combo3.pick(u"Smart");
-    w.Check6.set_value(CheckBox::ticked);
-    EXPECT_TRUE(w.Text10.enabled());
-    EXPECT_TRUE(w.Text2.enabled());
-    EXPECT_FALSE(w.Check1.enabled());
-    EXPECT_FALSE(w.Combo3.enabled());
-    w.Check1.set_value(CheckBox::ticked);  // from code, the message list still follows
-    EXPECT_TRUE(w.Combo14.enabled());
-    w.Check6.set_value(CheckBox::clear);
-    EXPECT_FALSE(w.Text10.enabled());
-    EXPECT_FALSE(w.Text2.enabled());
-    EXPECT_TRUE(w.Check1.enabled());
-    EXPECT_EQ(w.Check1.value(), CheckBox::ticked);
+    w.transmit_mode.pick(u"Smart");
+    w.virtual_gps.set_value(CheckBox::ticked);
+    EXPECT_TRUE(w.delay_time.enabled());
+    EXPECT_TRUE(w.virtual_gps_report.enabled());
+    EXPECT_FALSE(w.mic_e.enabled());
+    EXPECT_FALSE(w.transmit_mode.enabled());
+    w.mic_e.set_value(CheckBox::ticked);  // from code, the message list still follows
+    EXPECT_TRUE(w.mic_e_message.enabled());
+    w.virtual_gps.set_value(CheckBox::clear);
+    EXPECT_FALSE(w.delay_time.enabled());
+    EXPECT_FALSE(w.virtual_gps_report.enabled());
+    EXPECT_TRUE(w.mic_e.enabled());
+    EXPECT_EQ(w.mic_e.value(), CheckBox::ticked);
 }
 
 TEST(DependentControls, PathChain) {
     MainWindow w;
     auto enabled = [&w] {
         std::string s;
-        for (auto* c : {&w.Combo9, &w.Combo10, &w.Combo11, &w.Combo12, &w.Combo13}) {
+        for (auto* c : {&w.path1_hops, &w.path2, &w.path2_hops, &w.path3, &w.path3_hops}) {
             s += c->enabled() ? '1' : '0';
         }
         return s;
     };
-    w.Combo1.pick(u"Non");
+    w.path1.pick(u"Non");
     EXPECT_EQ(enabled(), "00000");
-    w.Combo10.set_text(u"WIDE2");  // Path2's rule does not look at Path1
+    w.path2.set_text(u"WIDE2");  // Path2's rule does not look at Path1
     EXPECT_EQ(enabled(), "00110");
-    w.Combo1.pick(u"WIDE1");
+    w.path1.pick(u"WIDE1");
     EXPECT_EQ(enabled(), "11110");
-    w.Combo12.set_text(u"WIDE3");
+    w.path3.set_text(u"WIDE3");
     EXPECT_EQ(enabled(), "11111");
-    w.Combo10.pick(u"Non");
+    w.path2.pick(u"Non");
     EXPECT_EQ(enabled(), "11000");
-    EXPECT_EQ(w.Combo12.text(), u"WIDE3");
-    w.Combo1.set_text(u"   ");
-    EXPECT_EQ(w.Combo1.text(), u"");
+    EXPECT_EQ(w.path3.text(), u"WIDE3");
+    w.path1.set_text(u"   ");
+    EXPECT_EQ(w.path1.text(), u"");
     EXPECT_EQ(enabled(), "00000");
-    w.Combo12.set_text(u" WIDE3 ");  // Path3 looks at nothing else
-    EXPECT_EQ(w.Combo12.text(), u"WIDE3");
-    EXPECT_TRUE(w.Combo13.enabled());
+    w.path3.set_text(u" WIDE3 ");  // Path3 looks at nothing else
+    EXPECT_EQ(w.path3.text(), u"WIDE3");
+    EXPECT_TRUE(w.path3_hops.enabled());
 }
 
 TEST(Defaults, LoadDefaultFillsEveryFieldInOrder) {
     MainWindow w;
-    w.Check2.set_value(CheckBox::ticked);
-    w.Check2.set_enabled(false);  // as a model rule leaves it
-    w.Command0.click();
-    EXPECT_EQ(w.Label19.caption(), u"Default Load Successed");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_TRUE(w.Command2.enabled());
-    EXPECT_EQ(w.Check2.value(), CheckBox::clear);
-    EXPECT_FALSE(w.Check2.enabled());
-    EXPECT_FALSE(w.Combo8.enabled());
-    EXPECT_FALSE(w.Text16.enabled());
-    EXPECT_FALSE(w.Text2.enabled());
-    EXPECT_TRUE(w.Combo14.enabled());
+    w.digipeater.set_value(CheckBox::ticked);
+    w.digipeater.set_enabled(false);  // as a model rule leaves it
+    w.load_default_button.click();
+    EXPECT_EQ(w.status_line.caption(), u"Default Load Successed");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_TRUE(w.write_button.enabled());
+    EXPECT_EQ(w.digipeater.value(), CheckBox::clear);
+    EXPECT_FALSE(w.digipeater.enabled());
+    EXPECT_FALSE(w.digi_alias.enabled());
+    EXPECT_FALSE(w.telemetry_every.enabled());
+    EXPECT_FALSE(w.virtual_gps_report.enabled());
+    EXPECT_TRUE(w.mic_e_message.enabled());
     for (int key : {1, 2, 6, 7, 8}) {
         EXPECT_TRUE(record_line(w, key, Form::tracker));
     }
@@ -163,10 +164,10 @@ TEST(Defaults, LoadDefaultFillsEveryFieldInOrder) {
 
 TEST(Defaults, ModeSetFromCodeLeavesAStaleDelayDisabled) {
     MainWindow w;
-    w.Combo3.pick(u"Smart");
-    w.Command0.click();
-    EXPECT_EQ(w.Combo3.text(), u"Manual+Auto");
-    EXPECT_FALSE(w.Text10.enabled());
+    w.transmit_mode.pick(u"Smart");
+    w.load_default_button.click();
+    EXPECT_EQ(w.transmit_mode.text(), u"Manual+Auto");
+    EXPECT_FALSE(w.delay_time.enabled());
 }
 
 }  // namespace

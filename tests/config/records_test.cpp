@@ -62,11 +62,11 @@ TEST(RecordEncoding, CharacterCodedNumbers) {
     };
     for (Case c : {Case{u"12", "01=NOCALL<"}, Case{u"7", "01=NOCALL7"}, Case{u"0", "01=NOCALL0"},
                    Case{u"15", "01=NOCALL?"}}) {
-        w.Combo5.set_text(c.ssid);
+        w.ssid.set_text(c.ssid);
         EXPECT_EQ(line(w, 1, Form::tracker), c.line01);
     }
-    w.Text1.set_text(u"AB1");
-    w.Combo5.set_text(u"9");
+    w.callsign.set_text(u"AB1");
+    w.ssid.set_text(u"9");
     EXPECT_EQ(line(w, 1, Form::tracker), "01=AB1   9");
 
     struct Offsets {
@@ -75,24 +75,24 @@ TEST(RecordEncoding, CharacterCodedNumbers) {
         const char* line14;
     };
     for (Offsets o : {Offsets{u"-45", u"45", "14=0#}"}, Offsets{u"0", u"0", "14=0PP"}}) {
-        w.Combo6.set_text(o.lon);
-        w.Combo4.set_text(o.lat);
+        w.longitude_offset.set_text(o.lon);
+        w.latitude_offset.set_text(o.lat);
         EXPECT_EQ(line(w, 14, Form::tracker), o.line14);
         EXPECT_FALSE(check_offsets(w));
     }
-    w.Combo6.set_text(u"46");
+    w.longitude_offset.set_text(u"46");
     EXPECT_TRUE(check_offsets(w));
-    w.Combo6.set_text(u"x");
+    w.longitude_offset.set_text(u"x");
     EXPECT_TRUE(check_offsets(w));
 }
 
 TEST(RecordEncoding, TrackerAndFileFormsDiffer) {
     MainWindow w;
     load_defaults(w);
-    w.Check2.set_value(CheckBox::greyed);
-    w.Combo16.set_text(u"ON");
-    w.Combo18.set_text(u"miles");
-    w.Combo10.set_text(u"Non");
+    w.digipeater.set_value(CheckBox::greyed);
+    w.backlight.set_text(u"ON");
+    w.distance_unit.set_text(u"miles");
+    w.path2.set_text(u"Non");
 
     // A greyed digipeater box sends only the alias digit; the file saves it as ticked.
     EXPECT_EQ(writes(w, 12), "[1\r\n]");
@@ -109,14 +109,14 @@ TEST(RecordEncoding, TrackerAndFileFormsDiffer) {
     EXPECT_EQ(line(w, 9, Form::file), "09=ORNIX");
 
     // With Path2 disabled, the tracker gets "no element" while the file keeps the text.
-    w.Combo10.set_text(u"WIDE2");
-    w.Combo10.set_enabled(false);
+    w.path2.set_text(u"WIDE2");
+    w.path2.set_enabled(false);
     EXPECT_EQ(writes(w, 26), "[26=0\n]");
     EXPECT_EQ(line(w, 26, Form::file), "26=WIDE2 1");
 
     // An alias outside the table sends "12=0" with no line end.
-    w.Check2.set_value(CheckBox::clear);
-    w.Combo8.set_enabled(true);
+    w.digipeater.set_value(CheckBox::clear);
+    w.digi_alias.set_enabled(true);
     MainWindow fresh;
     EXPECT_EQ(writes(fresh, 12), "[12=0]");
     EXPECT_EQ(line(fresh, 12, Form::file), "12=00");
@@ -145,17 +145,17 @@ TEST(RecordEncoding, WriteChecks) {
     EXPECT_FALSE(check_frequency(w));
     EXPECT_FALSE(check_ssid(w));
 
-    w.Text1.set_text(u"AB");
+    w.callsign.set_text(u"AB");
     EXPECT_EQ(check_callsign(w), u"Callsigh must be more than two character");
-    w.Text10.set_text(u"");
+    w.delay_time.set_text(u"");
     EXPECT_EQ(check_delay(w), u"Write Error , Delay Time Value Must be 0000-9999 .");
-    w.Text3.set_text(u"144.64");
+    w.frequency.set_text(u"144.64");
     EXPECT_EQ(check_frequency(w), u"Write Error , Tx/Rx Value Must be xxx.xxxx .");
-    w.Text3.set_text(u"144.640A");
+    w.frequency.set_text(u"144.640A");
     EXPECT_TRUE(check_frequency(w));
-    w.Combo5.set_text(u"x");
+    w.ssid.set_text(u"x");
     EXPECT_EQ(check_ssid(w), u"Write Error , SSID Value Must be 0-15 .");
-    w.Combo10.set_text(u"WIDE2-1");
+    w.path2.set_text(u"WIDE2-1");
     EXPECT_EQ(check_path(w, 2), u"PATH2 must be less  7 character");
     EXPECT_FALSE(check_path(w, 1));
 }

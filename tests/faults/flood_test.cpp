@@ -61,7 +61,7 @@ TEST(Flood, GprsPageSequenceKeepsItsTimesUnderAMegabyteAndARunawayLine) {
         TempFolder folder;
         VirtualHost host;
         app::Program program(host, folder.path());
-        program.window.CmbCommPort.set_text(u"COM1");
+        program.window.com_port.set_text(u"COM1");
         std::string line = runaway_line("00", 100'000);
         if (flood) {
             // After "ATE1", in the waits; 256 receive events a millisecond apart.
@@ -71,12 +71,12 @@ TEST(Flood, GprsPageSequenceKeepsItsTimesUnderAMegabyteAndARunawayLine) {
             }
             host.serial().arrive(host.now_ms() + 1600, line);
         }
-        program.window.SSTab1.select(1);
+        program.window.tabs.select(1);
         const auto& w = program.window;
         if (flood) {
             EXPECT_EQ(w.line_buffer.size(), line.size());  // nothing of the line is dropped
-            EXPECT_LE(w.Text24.text().size(), 2000u);
-            EXPECT_LE(longest_text(w, &w.Text24), 255u);
+            EXPECT_LE(w.gprs_monitor.text().size(), 2000u);
+            EXPECT_LE(longest_text(w, &w.gprs_monitor), 255u);
         }
         return host.serial().transcript();
     };
@@ -97,7 +97,7 @@ TEST(Flood, RunawayRecordLinesAreReadNoFurtherThanAnyRecordReaches) {
         app::MainWindow head;
         link::receive_bytes(head, std::string_view(line).substr(0, 255));
         EXPECT_EQ(settings_of(runaway), settings_of(head));
-        EXPECT_EQ(runaway.Label17.caption(), head.Label17.caption());
+        EXPECT_EQ(runaway.tracker_version.caption(), head.tracker_version.caption());
         EXPECT_LE(longest_text(runaway), 255u);
         EXPECT_EQ(runaway.line_buffer.size(), line.size());
     }
@@ -108,10 +108,10 @@ TEST(Flood, NoiseLeavesTheWindowBoundedOnEitherPage) {
     for (int page : {0, 1}) {
         SCOPED_TRACE("page " + std::to_string(page));
         app::MainWindow w;
-        w.SSTab1.set_current_page(page);
+        w.tabs.set_current_page(page);
         receive_in_chunks(w, random_bytes(1 << 20, 7));
-        EXPECT_LE(w.Text24.text().size(), 2000u);
-        EXPECT_LE(longest_text(w, &w.Text24), 255u);
+        EXPECT_LE(w.gprs_monitor.text().size(), 2000u);
+        EXPECT_LE(longest_text(w, &w.gprs_monitor), 255u);
         // Random bytes end a line every 128 bytes or so.
         EXPECT_LT(w.line_buffer.size(), 4096u);
     }

@@ -35,9 +35,9 @@ bool contains(std::u16string_view text, std::u16string_view part) {
 struct Line {
     Line() {
         host.serial().connect(tracker);
-        program.window.CmbCommPort.set_text(u"COM1");
-        program.window.Label19.on_update.connect(
-            [this] { statuses.push_back(program.window.Label19.caption()); });
+        program.window.com_port.set_text(u"COM1");
+        program.window.status_line.on_update.connect(
+            [this] { statuses.push_back(program.window.status_line.caption()); });
     }
     bool showed(std::u16string_view part) const {
         for (const auto& status : statuses) {
@@ -55,7 +55,7 @@ struct Line {
     std::vector<std::u16string> statuses;
 };
 
-// What Command2 shows after the dialogue.
+// What write_button shows after the dialogue.
 enum class Command2Rule {
     unchanged,           // the dialogue leaves it alone
     enabled,             // Write Config enables it at every end
@@ -81,14 +81,14 @@ void PrintTo(const Dialogue& d, std::ostream* os) {
 }
 
 void select_gprs_page(Line& l) {
-    l.w.SSTab1.select(1);
+    l.w.tabs.select(1);
     // The module's answer to the last query arrives after the sequence.
     l.host.run_until(l.host.now_ms() + 500);
 }
 
 void exit_answered(Line& l, bool yes) {
     l.host.yes_no_answers.push_back(yes);
-    l.w.Command3.click();
+    l.w.exit_button.click();
 }
 
 std::u16string last_attempt_failed() {
@@ -98,33 +98,33 @@ std::u16string last_attempt_failed() {
 const Dialogue kDialogues[] = {
     {.name = "ReadConfig",
      .prepare = [](Line&) {},
-     .start = [](Line& l) { l.w.Command1.click(); },
+     .start = [](Line& l) { l.w.read_button.click(); },
      .command2 = Command2Rule::enabled_on_success,
      .silent_status = last_attempt_failed()},
     {.name = "WriteConfig",
-     .prepare = [](Line& l) { l.w.Command0.click(); },
-     .start = [](Line& l) { l.w.Command2.click(); },
+     .prepare = [](Line& l) { l.w.load_default_button.click(); },
+     .start = [](Line& l) { l.w.write_button.click(); },
      .command2 = Command2Rule::enabled,
      .silent_status = u"Write failure , Please try again !"},
     {.name = "GprsPageSelection",
      .prepare = [](Line&) {},
-     .start = [](Line& l) { l.w.SSTab1.select(1); },
+     .start = [](Line& l) { l.w.tabs.select(1); },
      .keeps_port = true,
      .silent_status = std::u16string(kPortOpen)},
     {.name = "GprsRead",
      .prepare = select_gprs_page,
-     .start = [](Line& l) { l.w.Command6.click(); },
+     .start = [](Line& l) { l.w.gprs_read_button.click(); },
      .keeps_port = true,
      .silent_status = std::u16string(kPortOpen)},
     {.name = "GprsSaveAndWrite",
      .prepare =
          [](Line& l) {
              select_gprs_page(l);
-             l.w.Text27.set_text(u"N0CALL");
-             l.w.Combo17.set_text(u"9");
-             l.w.Text25.set_text(u"13023");
+             l.w.gprs_callsign.set_text(u"N0CALL");
+             l.w.gprs_ssid.set_text(u"9");
+             l.w.passcode.set_text(u"13023");
          },
-     .start = [](Line& l) { l.w.Command7.click(); },
+     .start = [](Line& l) { l.w.gprs_write_button.click(); },
      .keeps_port = true,
      .silent_status = std::u16string(kPortOpen)},
     {.name = "ExitAnsweredNo",
@@ -149,7 +149,7 @@ struct Outcome {
 
 Outcome run(Line& l, const Dialogue& d, const std::function<void(Line&)>& arm) {
     d.prepare(l);
-    const bool command2_before = l.w.Command2.enabled();
+    const bool command2_before = l.w.write_button.enabled();
     arm(l);
     Outcome out;
     out.started_ms = l.host.now_ms();
@@ -171,20 +171,20 @@ Outcome run(Line& l, const Dialogue& d, const std::function<void(Line&)>& arm) {
         return out;
     }
     const auto& w = l.w;
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_TRUE(w.Command6.enabled());
-    EXPECT_TRUE(w.SSTab1.tab_enabled(0));
-    EXPECT_TRUE(w.SSTab1.tab_enabled(1));
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_TRUE(w.gprs_read_button.enabled());
+    EXPECT_TRUE(w.tabs.tab_enabled(0));
+    EXPECT_TRUE(w.tabs.tab_enabled(1));
     switch (d.command2) {
         case Command2Rule::unchanged:
-            EXPECT_EQ(w.Command2.enabled(), command2_before);
+            EXPECT_EQ(w.write_button.enabled(), command2_before);
             break;
         case Command2Rule::enabled:
-            EXPECT_TRUE(w.Command2.enabled());
+            EXPECT_TRUE(w.write_button.enabled());
             break;
         case Command2Rule::enabled_on_success:
-            EXPECT_EQ(w.Command2.enabled(), w.Label19.caption() == u"Read successfully");
+            EXPECT_EQ(w.write_button.enabled(), w.status_line.caption() == u"Read successfully");
             break;
     }
     return out;
@@ -229,7 +229,7 @@ TEST_P(LineFaults, SilentDeviceEndsTheDialogueWithItsOwnFailure) {
     run(l, d, [](Line& l) { l.port.disconnect(); });
     if (d.ends_program) return;
     EXPECT_EQ(l.port.is_open(), d.keeps_port);
-    EXPECT_EQ(l.w.Label19.caption(), d.silent_status);
+    EXPECT_EQ(l.w.status_line.caption(), d.silent_status);
 }
 
 // Noise without letters or digits is no reply: the dialogue says and does exactly what it does
@@ -243,7 +243,7 @@ TEST_P(LineFaults, GarbageBurstsChangeNothingButTheMonitor) {
     EXPECT_EQ(events_from(noisy, garbage.transcript_mark),
               events_from(silent, quiet.transcript_mark));
     EXPECT_EQ(garbage.ended_ms - garbage.started_ms, quiet.ended_ms - quiet.started_ms);
-    EXPECT_EQ(noisy.w.Label19.caption(), silent.w.Label19.caption());
+    EXPECT_EQ(noisy.w.status_line.caption(), silent.w.status_line.caption());
     EXPECT_EQ(settings_of(noisy.w), settings_of(silent.w));
     EXPECT_EQ(noisy.port.is_open(), silent.port.is_open());
 }
@@ -271,7 +271,7 @@ TEST_P(LineFaults, RefusedWritesEndTheDialogueAndSayWhy) {
     EXPECT_EQ(l.port.is_open(), d.keeps_port);
     if (d.writes) {
         // On the status line, or on the GPRS page for its sequences.
-        const std::u16string shown = l.w.Label19.caption() + l.w.Text24.text();
+        const std::u16string shown = l.w.status_line.caption() + l.w.gprs_monitor.text();
         EXPECT_TRUE(contains(shown, u": the device refused the write")) << platform::to_utf8(shown);
     }
 }
@@ -305,7 +305,7 @@ TEST_P(LineFaults, VanishingDeviceEndsTheDialogueWithinAWait) {
         });
         if (!hit) continue;
         ++hits;
-        const auto& caption = l.w.Label19.caption();
+        const auto& caption = l.w.status_line.caption();
         EXPECT_EQ(l.port.transcript().size(), events_at_loss) << "the port was used after the loss";
         EXPECT_FALSE(l.port.is_open());
         // The longest wait of any dialogue is 1500 ms.
@@ -334,22 +334,22 @@ TEST(DeviceLoss, ReadConfigInTheHandshakeStopsAtOnceAndTellsWhy) {
     // SETUPs go out 1206 and 1707 ms after the click (see the read tests); the device goes
     // away in the wait after the second.
     l.host.schedule(l.host.now_ms() + 1900, [&] { l.port.vanish(); });
-    l.w.Command1.click();
+    l.w.read_button.click();
     EXPECT_EQ(l.host.now_ms(), 1000u + 2208u);  // the end of that wait, not 28 attempts later
-    EXPECT_EQ(l.w.Label19.caption(),
+    EXPECT_EQ(l.w.status_line.caption(),
               std::u16string(kLost) + u"Connection fails\r\nCOM1: the device has gone away");
     EXPECT_EQ(l.tracker.setup_requests(), 2);
 }
 
 TEST(DeviceLoss, WriteConfigNamesTheLossInItsFailure) {
     Line l;
-    l.w.Command0.click();
+    l.w.load_default_button.click();
     l.host.schedule(l.host.now_ms() + 1000, [&] { l.port.vanish(); });
-    l.w.Command2.click();
-    EXPECT_EQ(l.w.Label19.caption(),
+    l.w.write_button.click();
+    EXPECT_EQ(l.w.status_line.caption(),
               u"Write failure , Please try again !\r\nCOM1: the device has gone away");
-    EXPECT_TRUE(l.w.Command1.enabled());
-    EXPECT_TRUE(l.w.Command2.enabled());
+    EXPECT_TRUE(l.w.read_button.enabled());
+    EXPECT_TRUE(l.w.write_button.enabled());
 }
 
 // The GPRS page holds the port while nothing runs; the loss shows all the same, and going back
@@ -361,14 +361,14 @@ TEST(DeviceLoss, IdleGprsPageShowsTheLoss) {
     l.host.schedule(l.host.now_ms() + 100, [&] { l.port.vanish(); });
     l.host.run_until(l.host.now_ms() + 200);
     EXPECT_FALSE(l.port.is_open());
-    EXPECT_EQ(l.w.Label19.caption(), kLost);
+    EXPECT_EQ(l.w.status_line.caption(), kLost);
 
-    l.w.SSTab1.select(0);
-    EXPECT_EQ(l.w.Label19.caption(), u"ComPortCOM1 cannot be opened: " +
-                                         platform::from_utf8(link::device_for_port(u"COM1")) +
-                                         u": no such device");
+    l.w.tabs.select(0);
+    EXPECT_EQ(l.w.status_line.caption(), u"ComPortCOM1 cannot be opened: " +
+                                             platform::from_utf8(link::device_for_port(u"COM1")) +
+                                             u": no such device");
     EXPECT_FALSE(l.port.is_open());
-    EXPECT_TRUE(l.w.SSTab1.tab_enabled(1));
+    EXPECT_TRUE(l.w.tabs.tab_enabled(1));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(ConfigFileSave, DefaultsGiveTheHandWrittenFile) {
     ASSERT_TRUE(save_to_path(w, file));
 
     EXPECT_EQ(file_bytes(file), fixture("defaults.ini"));
-    EXPECT_EQ(utf8(w.Label19.caption()), "Default Load Successed");  // a save shows nothing
+    EXPECT_EQ(utf8(w.status_line.caption()), "Default Load Successed");  // a save shows nothing
     // Only the file itself is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -76,54 +76,55 @@ TEST(ConfigFileSave, RecordsInTheirFileForm) {
         std::string line;
     };
     const Case cases[] = {
-        {"SSID 12 is one character", [](MainWindow& w) { w.Combo5.set_text(u"12"); }, "01",
+        {"SSID 12 is one character", [](MainWindow& w) { w.ssid.set_text(u"12"); }, "01",
          "01=NOCALL<"},
         {"short callsign padded to 6",
          [](MainWindow& w) {
-             w.Text1.set_text(u"AB1");
-             w.Combo5.set_text(u"7");
+             w.callsign.set_text(u"AB1");
+             w.ssid.set_text(u"7");
          },
          "01", "01=AB1   7"},
-        {"no SSID, nothing after the callsign", [](MainWindow& w) { w.Combo5.set_text(u""); }, "01",
+        {"no SSID, nothing after the callsign", [](MainWindow& w) { w.ssid.set_text(u""); }, "01",
          "01=NOCALL"},
-        {"virtual GPS clear: text and NUL", [](MainWindow& w) { w.Text2.set_text(u"!abc"); }, "15",
+        {"virtual GPS clear: text and NUL",
+         [](MainWindow& w) { w.virtual_gps_report.set_text(u"!abc"); }, "15",
          std::string("15=0!abc\0", 9)},
         {"virtual GPS ticked: text and NUL",
          [](MainWindow& w) {
-             w.Check6.set_value(CheckBox::ticked);
-             w.Text2.set_text(u"!abc");
+             w.virtual_gps.set_value(CheckBox::ticked);
+             w.virtual_gps_report.set_text(u"!abc");
          },
          "15", std::string("15=1!abc\0", 9)},
         {"offsets -45 and 45",
          [](MainWindow& w) {
-             w.Check4.set_value(CheckBox::ticked);
-             w.Combo6.set_text(u"-45");
-             w.Combo4.set_text(u"45");
+             w.map_offset.set_value(CheckBox::ticked);
+             w.longitude_offset.set_text(u"-45");
+             w.latitude_offset.set_text(u"45");
          },
          "14", "14=1#}"},
-        {"Path1 Non", [](MainWindow& w) { w.Combo1.set_text(u"Non"); }, "25", "25=0"},
-        {"Path1 empty", [](MainWindow& w) { w.Combo1.set_text(u""); }, "25", "25=0"},
+        {"Path1 Non", [](MainWindow& w) { w.path1.set_text(u"Non"); }, "25", "25=0"},
+        {"Path1 empty", [](MainWindow& w) { w.path1.set_text(u""); }, "25", "25=0"},
         {"Path2 written even when disabled",
          [](MainWindow& w) {
-             w.Combo1.set_text(u"Non");  // disables Path2 and Path3
+             w.path1.set_text(u"Non");  // disables Path2 and Path3
          },
          "26", "26=WIDE2 1"},
         {"backlight and unit as shown",
          [](MainWindow& w) {
-             w.Combo16.set_text(u"30");
-             w.Combo18.set_text(u"mi");
+             w.backlight.set_text(u"30");
+             w.distance_unit.set_text(u"mi");
          },
          "28",
          "28=711111010001030"
          "2"},
-        {"unknown unit falls back to km", [](MainWindow& w) { w.Combo18.set_text(u"miles"); }, "28",
-         "28=7111110100010ONkm"},
+        {"unknown unit falls back to km", [](MainWindow& w) { w.distance_unit.set_text(u"miles"); },
+         "28", "28=7111110100010ONkm"},
         {"GPRS records",
          [](MainWindow& w) {
-             w.Text27.set_text(u"AB1CDE");
-             w.Combo17.set_text(u"10");
-             w.Text25.set_text(u"12345");
-             w.Combo15.set_text(u"rotate.aprs.net");
+             w.gprs_callsign.set_text(u"AB1CDE");
+             w.gprs_ssid.set_text(u"10");
+             w.passcode.set_text(u"12345");
+             w.server.set_text(u"rotate.aprs.net");
          },
          "29", "29=AB1CDE-10"},
     };
@@ -140,7 +141,7 @@ TEST(ConfigFileSave, GreyedDigiEnableIsSavedTicked) {
     config::load_defaults(w);
     w.line_buffer = u"00=AXXXT";
     config::peizhi(w, config::FailurePolicy::stop_at_first);
-    ASSERT_EQ(w.Check2.value(), CheckBox::greyed);
+    ASSERT_EQ(w.digipeater.value(), CheckBox::greyed);
     EXPECT_EQ(file_line(w, "12"), "12=11");
 }
 
@@ -151,17 +152,17 @@ TEST(ConfigFileSave, FailedChecksLeaveTheExistingFileAndSayWhy) {
         const char* message;
     };
     const Case cases[] = {
-        {"frequency too short", [](MainWindow& w) { w.Text3.set_text(u"144.64"); },
+        {"frequency too short", [](MainWindow& w) { w.frequency.set_text(u"144.64"); },
          "Write Error , Tx/Rx Value Must be xxx.xxxx ."},
-        {"frequency not a number", [](MainWindow& w) { w.Text3.set_text(u"144.64MH"); },
+        {"frequency not a number", [](MainWindow& w) { w.frequency.set_text(u"144.64MH"); },
          "Write Error , Tx/Rx Value Must be xxx.xxxx ."},
-        {"Path1 of 7 characters", [](MainWindow& w) { w.Combo1.set_text(u"WIDE1-1"); },
+        {"Path1 of 7 characters", [](MainWindow& w) { w.path1.set_text(u"WIDE1-1"); },
          "PATH1 must be less  7 character"},
-        {"Path3 of 7 characters", [](MainWindow& w) { w.Combo12.set_text(u"ABCDEFG"); },
+        {"Path3 of 7 characters", [](MainWindow& w) { w.path3.set_text(u"ABCDEFG"); },
          "PATH3 must be less  7 character"},
-        {"offset out of range", [](MainWindow& w) { w.Combo6.set_text(u"46"); },
+        {"offset out of range", [](MainWindow& w) { w.longitude_offset.set_text(u"46"); },
          "Write Error , Longitude And Latitude Value Must be -45 ---45 Between"},
-        {"offset not a number", [](MainWindow& w) { w.Combo4.set_text(u"x"); },
+        {"offset not a number", [](MainWindow& w) { w.latitude_offset.set_text(u"x"); },
          "Write Error , Longitude And Latitude Value Must be -45 ---45 Between"},
     };
     for (const Case& c : cases) {
@@ -175,7 +176,7 @@ TEST(ConfigFileSave, FailedChecksLeaveTheExistingFileAndSayWhy) {
         EXPECT_FALSE(save_to_path(w, file)) << c.name;
 
         EXPECT_EQ(file_bytes(file), "old contents\r\n") << c.name;
-        EXPECT_EQ(utf8(w.Label19.caption()), c.message) << c.name;
+        EXPECT_EQ(utf8(w.status_line.caption()), c.message) << c.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
             << c.name;
     }
@@ -223,7 +224,7 @@ TEST(ConfigFileSave, AFolderThatCannotBeWrittenIsReported) {
 
     EXPECT_FALSE(save_to_path(w, folder.path() / "plain" / "mine.ini"));
 
-    EXPECT_EQ(utf8(w.Label19.caption()), "Cannot create mine.ini: Not a directory");
+    EXPECT_EQ(utf8(w.status_line.caption()), "Cannot create mine.ini: Not a directory");
 }
 
 TEST(ConfigFileSave, AReadOnlyFolderLeavesTheExistingFile) {
@@ -240,7 +241,7 @@ TEST(ConfigFileSave, AReadOnlyFolderLeavesTheExistingFile) {
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(file_bytes(file), "old");
-    EXPECT_EQ(utf8(w.Label19.caption()), "Cannot create mine.ini: Permission denied");
+    EXPECT_EQ(utf8(w.status_line.caption()), "Cannot create mine.ini: Permission denied");
 }
 #endif
 
@@ -259,21 +260,21 @@ TEST(ConfigFileSave, AWriteThatFailsLeavesTheExistingFileAndSaysWhy) {
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(file_bytes(file), "old");
-    EXPECT_EQ(utf8(w.Label19.caption()), "Cannot write mine.ini: No space left on device");
+    EXPECT_EQ(utf8(w.status_line.caption()), "Cannot write mine.ini: No space left on device");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(ConfigFileSave, RecordWithoutMicEMessageIsLeftOutAndNamed) {
     TempFolder folder;
     MainWindow w;  // a fresh window has no MIC-E message yet
-    w.Text3.set_text(u"144.6400");
-    w.Combo6.set_text(u"0");
-    w.Combo4.set_text(u"0");
+    w.frequency.set_text(u"144.6400");
+    w.longitude_offset.set_text(u"0");
+    w.latitude_offset.set_text(u"0");
 
     ASSERT_TRUE(save_to_path(w, folder.path() / "fresh.ini"));
 
     EXPECT_EQ(file_line(w, "28"), "<none>");
-    EXPECT_NE(utf8(w.Label19.caption()).find("Record 28 left out"), std::string::npos);
+    EXPECT_NE(utf8(w.status_line.caption()).find("Record 28 left out"), std::string::npos);
 }
 
 TEST(ConfigFileLoad, SplitsLinesAtCarriageReturns) {
@@ -305,8 +306,8 @@ TEST(ConfigFileLoad, EchoesEveryLineToTheMonitor) {
     // The name, an empty line, then every line of the file; the NUL of record 15 is not shown.
     std::string expected = fixture("defaults.ini");
     std::erase(expected, '\0');
-    EXPECT_EQ(utf8(w.TxtDisp.text()), file.string() + "\r\n\r\n" + expected);
-    EXPECT_EQ(w.TxtDisp.caret(), w.TxtDisp.text().size());
+    EXPECT_EQ(utf8(w.monitor.text()), file.string() + "\r\n\r\n" + expected);
+    EXPECT_EQ(w.monitor.caret(), w.monitor.text().size());
 }
 
 TEST(ConfigFileLoad, RoundTripsGiveTheSameSettings) {
@@ -318,63 +319,64 @@ TEST(ConfigFileLoad, RoundTripsGiveTheSameSettings) {
         {"defaults", [](MainWindow&) {}},
         {"everything changed",
          [](MainWindow& w) {
-             w.Text1.set_text(u"AB1CDE");
-             w.Combo5.set_text(u"15");
-             w.Combo2.set_text(u"1000ms");
-             w.Option2.set_value(2, true);
-             w.Check1.set_value(CheckBox::clear);
-             w.Text4.set_text(u"k");
-             w.Combo7.set_text(u"\\");
-             w.Combo3.set_text(u"Smart");
-             w.Text10.set_text(u"120");
-             w.Text6.set_text(u"status with  two spaces");
-             w.Text7.set_text(u"comment \u00e9\u00fc");
-             w.Check2.set_value(CheckBox::ticked);
-             w.Combo8.set_text(u"WIDE1+WIDE2+WIDE3");
-             w.Check5.set_value(CheckBox::ticked);
-             w.Check4.set_value(CheckBox::ticked);
-             w.Combo6.set_text(u"-45");
-             w.Combo4.set_text(u"45");
-             w.Check6.set_value(CheckBox::ticked);
-             w.Text2.set_text(u"!4903.50N/07201.75W-");  // shorter than 27: the NUL follows
-             w.Text3.set_text(u"439.1250");
-             w.Check3.set_value(CheckBox::clear);
-             w.Text8.set_text(u"5");
-             w.Text9.set_text(u"1800");
-             w.Text11.set_text(u"90");
-             w.Text12.set_text(u"60");
-             w.Text13.set_text(u"255");
-             w.Text14.set_text(u"20");
-             w.Text15.set_text(u"15");
-             w.Check7.set_value(CheckBox::ticked);
-             w.Check8.set_value(CheckBox::ticked);
-             w.Slider2.set_value(1);
-             w.Slider1.set_value(9);
-             w.Option1.set_value(1, true);
-             w.Check9.set_value(CheckBox::ticked);
-             w.Combo1.set_text(u"RELAY");
-             w.Combo9.set_text(u"2");
-             w.Combo10.set_text(u"TRACE");
-             w.Combo11.set_text(u"3");
-             w.Combo12.set_text(u"WIDE");
-             w.Combo13.set_text(u"7");
-             w.Combo14.set_text(u"Emergency");
-             w.Check10.set_value(CheckBox::clear);
-             w.Check11.set_value(CheckBox::clear);
-             w.Check12.set_value(CheckBox::clear);
-             w.Slider3.set_value(8);
-             w.Check15.set_value(CheckBox::clear);
-             w.Check13.set_value(CheckBox::ticked);
-             w.Text16.set_text(u"15");
-             w.Check14.set_value(CheckBox::ticked);
-             w.Text17.set_text(u"30");
-             w.Check16.set_value(CheckBox::ticked);
-             w.Combo16.set_text(u"90");
-             w.Combo18.set_text(u"\u516c\u91cc");
-             w.Text27.set_text(u"AB1CDE");
-             w.Combo17.set_text(u"9");
-             w.Text25.set_text(u"12345");
-             w.Combo15.set_text(u"euro.aprs2.net");
+             w.callsign.set_text(u"AB1CDE");
+             w.ssid.set_text(u"15");
+             w.ptt_delay.set_text(u"1000ms");
+             w.decode_output.set_value(2, true);
+             w.mic_e.set_value(CheckBox::clear);
+             w.symbol.set_text(u"k");
+             w.symbol_table.set_text(u"\\");
+             w.transmit_mode.set_text(u"Smart");
+             w.delay_time.set_text(u"120");
+             w.status_text.set_text(u"status with  two spaces");
+             w.comment.set_text(u"comment \u00e9\u00fc");
+             w.digipeater.set_value(CheckBox::ticked);
+             w.digi_alias.set_text(u"WIDE1+WIDE2+WIDE3");
+             w.auto_power_off.set_value(CheckBox::ticked);
+             w.map_offset.set_value(CheckBox::ticked);
+             w.longitude_offset.set_text(u"-45");
+             w.latitude_offset.set_text(u"45");
+             w.virtual_gps.set_value(CheckBox::ticked);
+             w.virtual_gps_report.set_text(
+                 u"!4903.50N/07201.75W-");  // shorter than 27: the NUL follows
+             w.frequency.set_text(u"439.1250");
+             w.beep.set_value(CheckBox::clear);
+             w.low_speed.set_text(u"5");
+             w.slow_rate.set_text(u"1800");
+             w.high_speed.set_text(u"90");
+             w.fast_rate.set_text(u"60");
+             w.turn_slope.set_text(u"255");
+             w.turn_angle.set_text(u"20");
+             w.turn_time.set_text(u"15");
+             w.high_altitude.set_value(CheckBox::ticked);
+             w.busy_wait.set_value(CheckBox::ticked);
+             w.tx_volume.set_value(1);
+             w.rx_volume.set_value(9);
+             w.tx_power.set_value(1, true);
+             w.serial_ui_out.set_value(CheckBox::ticked);
+             w.path1.set_text(u"RELAY");
+             w.path1_hops.set_text(u"2");
+             w.path2.set_text(u"TRACE");
+             w.path2_hops.set_text(u"3");
+             w.path3.set_text(u"WIDE");
+             w.path3_hops.set_text(u"7");
+             w.mic_e_message.set_text(u"Emergency");
+             w.voltage.set_value(CheckBox::clear);
+             w.temperature.set_value(CheckBox::clear);
+             w.tf_x.set_value(CheckBox::clear);
+             w.squelch.set_value(8);
+             w.blue_led.set_value(CheckBox::clear);
+             w.telemetry.set_value(CheckBox::ticked);
+             w.telemetry_every.set_text(u"15");
+             w.time_slot.set_value(CheckBox::ticked);
+             w.time_slot_second.set_text(u"30");
+             w.dcd.set_value(CheckBox::ticked);
+             w.backlight.set_text(u"90");
+             w.distance_unit.set_text(u"\u516c\u91cc");
+             w.gprs_callsign.set_text(u"AB1CDE");
+             w.gprs_ssid.set_text(u"9");
+             w.passcode.set_text(u"12345");
+             w.server.set_text(u"euro.aprs2.net");
          }},
     };
     for (const Case& c : cases) {
@@ -383,16 +385,17 @@ TEST(ConfigFileLoad, RoundTripsGiveTheSameSettings) {
         MainWindow saved;
         config::load_defaults(saved);
         c.edit(saved);
-        ASSERT_TRUE(save_to_path(saved, file)) << c.name << ": " << utf8(saved.Label19.caption());
+        ASSERT_TRUE(save_to_path(saved, file))
+            << c.name << ": " << utf8(saved.status_line.caption());
 
         MainWindow loaded;
         EXPECT_EQ(load_from_path(loaded, file), LoadOutcome::clean)
-            << c.name << ": " << utf8(loaded.Label19.caption());
+            << c.name << ": " << utf8(loaded.status_line.caption());
 
         // The delay comes back in its shortest form: the defaults' "0030" reads as "30".
         auto expected = settings_of(saved);
         for (auto& [control, value] : expected) {
-            if (control == "Text10")
+            if (control == "delay_time")
                 value = utf8(config::shortest_decimal(platform::from_utf8(value)));
         }
         EXPECT_EQ(differences(settings_of(loaded), expected), std::vector<std::string>{}) << c.name;
@@ -409,12 +412,12 @@ TEST(ConfigFileLoad, OddValuesAreSkippedAndTheFirstIsNamed) {
 
     EXPECT_EQ(load_from_path(w, file), LoadOutcome::steps_skipped);
 
-    EXPECT_EQ(utf8(w.Text1.text()), "AB1");
-    EXPECT_EQ(utf8(w.Combo5.text()), "9");
-    EXPECT_EQ(w.Check2.value(), CheckBox::ticked);
-    EXPECT_EQ(utf8(w.Combo8.text()), "WIDE1");
-    EXPECT_EQ(utf8(w.Text6.text()), "HELLO");
-    EXPECT_EQ(utf8(w.Label19.caption()),
+    EXPECT_EQ(utf8(w.callsign.text()), "AB1");
+    EXPECT_EQ(utf8(w.ssid.text()), "9");
+    EXPECT_EQ(w.digipeater.value(), CheckBox::ticked);
+    EXPECT_EQ(utf8(w.digi_alias.text()), "WIDE1");
+    EXPECT_EQ(utf8(w.status_text.text()), "HELLO");
+    EXPECT_EQ(utf8(w.status_line.caption()),
               "Some settings of odd.ini could not be applied, the first in line 3");
 }
 
@@ -432,14 +435,14 @@ TEST(ConfigFileLoad, ACleanLoadOrSaveClearsAStaleFailureText) {
                                            [&] { save_to_path(w, good); }};
     for (const auto& action : clean) {
         EXPECT_EQ(load_from_path(w, odd), LoadOutcome::steps_skipped);
-        ASSERT_FALSE(w.Label19.caption().empty());
+        ASSERT_FALSE(w.status_line.caption().empty());
         action();
-        EXPECT_EQ(utf8(w.Label19.caption()), "");
+        EXPECT_EQ(utf8(w.status_line.caption()), "");
     }
     load_from_path(w, odd);
     w.show_status(u"Read successfully");
     load_from_path(w, good);
-    EXPECT_EQ(utf8(w.Label19.caption()), "Read successfully");
+    EXPECT_EQ(utf8(w.status_line.caption()), "Read successfully");
 }
 
 TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
@@ -449,15 +452,15 @@ TEST(ConfigFileLoad, LinesThatAreNoRecordsChangeNothing) {
     write_bytes(file, "[PELTA]\r\n\r\n01=NOCALL9\r\n<end>\r\n\r\nnot a record\r\n1=x\r\n");
     MainWindow w;
     config::load_defaults(w);
-    w.Command2.set_enabled(false);
+    w.write_button.set_enabled(false);
     const auto before = settings_of(w);
 
     EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
 
     EXPECT_EQ(differences(settings_of(w), before), std::vector<std::string>{});
-    EXPECT_EQ(utf8(w.Label19.caption()), "Default Load Successed");
-    EXPECT_EQ(utf8(w.Label17.caption()), "ORNIX Ver");
-    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_EQ(utf8(w.status_line.caption()), "Default Load Successed");
+    EXPECT_EQ(utf8(w.tracker_version.caption()), "ORNIX Ver");
+    EXPECT_FALSE(w.write_button.enabled());
 }
 
 TEST(ConfigFileLoad, LineEndsOfEveryKind) {
@@ -470,9 +473,9 @@ TEST(ConfigFileLoad, LineEndsOfEveryKind) {
 
     EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
 
-    EXPECT_EQ(utf8(w.Text3.text()), "439.1250");
-    EXPECT_EQ(utf8(w.Text6.text()), "a\nb");
-    EXPECT_EQ(utf8(w.Text7.text()), "last");
+    EXPECT_EQ(utf8(w.frequency.text()), "439.1250");
+    EXPECT_EQ(utf8(w.status_text.text()), "a\nb");
+    EXPECT_EQ(utf8(w.comment.text()), "last");
 }
 
 TEST(ConfigFileLoad, WhatIsNotASettingsFileIsRefusedBeforeAnythingIsApplied) {
@@ -502,7 +505,7 @@ TEST(ConfigFileLoad, WhatIsNotASettingsFileIsRefusedBeforeAnythingIsApplied) {
         const std::string expected = c.bytes.size() > kSettingsFileLimit
                                          ? "Cannot read x.ini: larger than 1048576 bytes"
                                          : "x.ini: not an ORNIX settings file";
-        EXPECT_EQ(utf8(w.Label19.caption()), expected) << c.name;
+        EXPECT_EQ(utf8(w.status_line.caption()), expected) << c.name;
     }
 }
 
@@ -513,7 +516,7 @@ TEST(ConfigFileLoad, RecordsWithoutASectionLineStillLoad) {
     MainWindow w;
 
     EXPECT_EQ(load_from_path(w, file), LoadOutcome::clean);
-    EXPECT_EQ(utf8(w.Text3.text()), "439.1250");
+    EXPECT_EQ(utf8(w.frequency.text()), "439.1250");
 }
 
 TEST(ConfigFileLoad, TheMonitorKeepsItsBoundWithTheNewestLines) {
@@ -526,9 +529,9 @@ TEST(ConfigFileLoad, TheMonitorKeepsItsBoundWithTheNewestLines) {
 
     EXPECT_NE(load_from_path(w, file), LoadOutcome::unreadable);
 
-    EXPECT_EQ(w.TxtDisp.text().size(), kMonitorLimit);
-    EXPECT_TRUE(w.TxtDisp.text().ends_with(u"16=43919999\r\n"));
-    EXPECT_EQ(w.TxtDisp.caret(), kMonitorLimit);
+    EXPECT_EQ(w.monitor.text().size(), kMonitorLimit);
+    EXPECT_TRUE(w.monitor.text().ends_with(u"16=43919999\r\n"));
+    EXPECT_EQ(w.monitor.caret(), kMonitorLimit);
 }
 
 TEST(ConfigFileLoad, AMissingFileIsReported) {
@@ -541,8 +544,8 @@ TEST(ConfigFileLoad, AMissingFileIsReported) {
     EXPECT_EQ(load_from_path(w, file), LoadOutcome::unreadable);
 
     EXPECT_EQ(differences(settings_of(w), before), std::vector<std::string>{});
-    EXPECT_EQ(utf8(w.TxtDisp.text()), file.string() + "\r\n\r\n");
-    EXPECT_EQ(utf8(w.Label19.caption()), "Cannot read missing.ini: No such file or directory");
+    EXPECT_EQ(utf8(w.monitor.text()), file.string() + "\r\n\r\n");
+    EXPECT_EQ(utf8(w.status_line.caption()), "Cannot read missing.ini: No such file or directory");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(FileDialogs, SaveAsksForANameAndProposesItAgain) {
     const fs::path file = folder.path() / "mine.ini";
     host.save_answers = {file, file};
 
-    w.Command5.click();
-    w.Command5.click();
+    w.save_file_button.click();
+    w.save_file_button.click();
 
     ASSERT_EQ(host.save_requests.size(), 2u);
     const auto& first = host.save_requests[0];
@@ -47,7 +47,7 @@ TEST_F(FileDialogs, SaveAsksForANameAndProposesItAgain) {
     EXPECT_TRUE(first.overwrite_prompt);
     EXPECT_EQ(host.save_requests[1].initial_name, files::path_text(file));
     EXPECT_EQ(test::file_bytes(file), file_bytes(w));
-    EXPECT_EQ(w.Label19.caption(), u"Default Load Successed");
+    EXPECT_EQ(w.status_line.caption(), u"Default Load Successed");
 }
 
 TEST_F(FileDialogs, CancelledDialogsChangeNothing) {
@@ -55,19 +55,19 @@ TEST_F(FileDialogs, CancelledDialogsChangeNothing) {
     config::load_defaults(w);
     const auto before = settings_of(w);
 
-    w.Command5.click();  // no answer scripted: cancelled
-    w.Command4.click();
+    w.save_file_button.click();  // no answer scripted: cancelled
+    w.load_file_button.click();
 
     EXPECT_EQ(files_in(folder.path()), std::vector<fs::path>{});
-    EXPECT_EQ(w.TxtDisp.text(), u"Text16");
+    EXPECT_EQ(w.monitor.text(), u"Text16");
     EXPECT_EQ(settings_of(w), before);
-    EXPECT_EQ(w.Label19.caption(), u"Default Load Successed");
+    EXPECT_EQ(w.status_line.caption(), u"Default Load Successed");
 }
 
 TEST_F(FileDialogs, BothLoadButtonsLoadTheWholeFile) {
     const fs::path file = folder.path() / "mine.ini";
     write_bytes(file, "[PELTA]\r\n\r\n16=439.1250\r\n29=AB1CDE-7\r\n<end>\r\n\r\n");
-    for (const char* button : {"Command4", "Command8"}) {
+    for (const char* button : {"load_file_button", "gprs_load_file_button"}) {
         app::Program p{host, folder.path()};
         p.window.dialog_file_name = u"last.ini";
         host.open_answers = {file};
@@ -80,9 +80,9 @@ TEST_F(FileDialogs, BothLoadButtonsLoadTheWholeFile) {
         EXPECT_EQ(request.filter, u"ini文件(*.ini)|*.ini");
         EXPECT_EQ(request.initial_folder, folder.path());
         EXPECT_EQ(request.initial_name, u"");  // the name is cleared first
-        EXPECT_EQ(p.window.Text3.text(), u"439.1250");
-        EXPECT_EQ(p.window.Text27.text(), u"AB1CDE");
-        EXPECT_EQ(p.window.Combo17.text(), u"7");
+        EXPECT_EQ(p.window.frequency.text(), u"439.1250");
+        EXPECT_EQ(p.window.gprs_callsign.text(), u"AB1CDE");
+        EXPECT_EQ(p.window.gprs_ssid.text(), u"7");
         EXPECT_EQ(p.window.dialog_file_name, files::path_text(file));
     }
 }
@@ -92,7 +92,7 @@ using Backups = Scenario;
 TEST_F(Backups, AreWrittenWithoutTheSaveChecksAndLeaveTheStatusLine) {
     auto& w = program.window;
     config::load_defaults(w);
-    w.Text3.set_text(u"144.64");  // a save would stop here
+    w.frequency.set_text(u"144.64");  // a save would stop here
     w.show_status(u"Read successfully");
 
     auto backup = files::write_backup(program);
@@ -100,7 +100,7 @@ TEST_F(Backups, AreWrittenWithoutTheSaveChecksAndLeaveTheStatusLine) {
     ASSERT_TRUE(backup);
     EXPECT_EQ(backup->parent_path(), folder.path() / "backups");
     EXPECT_EQ(test::file_bytes(*backup), file_bytes(w));
-    EXPECT_EQ(w.Label19.caption(), u"Read successfully");
+    EXPECT_EQ(w.status_line.caption(), u"Read successfully");
 }
 
 TEST_F(Backups, OnlyTheNewestAreKept) {
@@ -172,10 +172,10 @@ TEST_F(Backups, ReadsInTheSameMillisecondGetNamesOfTheirOwn) {
 TEST_F(Backups, ABackupThatCannotBeWrittenIsAWarningAfterTheRead) {
     write_bytes(folder.path() / "backups", "a file where the folder should be");
     connect();
-    program.window.Command1.click();
+    program.window.read_button.click();
 
-    EXPECT_TRUE(program.window.Command2.enabled());
-    const std::u16string status = program.window.Label19.caption();
+    EXPECT_TRUE(program.window.write_button.enabled());
+    const std::u16string status = program.window.status_line.caption();
     EXPECT_TRUE(status.starts_with(u"Read successfully\r\nNo backup of this read in "))
         << platform::to_utf8(status);
 }
@@ -192,11 +192,11 @@ TEST_F(Backups, ATrackerReadLeavesABackupThatLoadsBackTheSameSettings) {
     connect(options);
     read_tracker();
     const Settings read = settings_of(program.window);
-    ASSERT_EQ(program.window.Text2.text(), u"!4903.50N/07201.75W-");
-    ASSERT_EQ(program.window.Combo6.text(), u"-45");
-    ASSERT_EQ(program.window.Combo16.text(), u"90");
-    ASSERT_EQ(program.window.Combo18.text(), u"mi");
-    ASSERT_EQ(program.window.Combo17.text(), u"12");
+    ASSERT_EQ(program.window.virtual_gps_report.text(), u"!4903.50N/07201.75W-");
+    ASSERT_EQ(program.window.longitude_offset.text(), u"-45");
+    ASSERT_EQ(program.window.backlight.text(), u"90");
+    ASSERT_EQ(program.window.distance_unit.text(), u"mi");
+    ASSERT_EQ(program.window.gprs_ssid.text(), u"12");
 
     auto backups = files_in(folder.path() / "backups");
     ASSERT_EQ(backups.size(), 1u);

@@ -21,7 +21,7 @@ inline Settings settings_of(const app::MainWindow& w) {
     return out;
 }
 
-// The controls whose states differ, "Text1: A / B", for readable failures.
+// The controls whose states differ, "callsign: A / B", for readable failures.
 inline std::vector<std::string> differences(const Settings& a, const Settings& b) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {

@@ -56,16 +56,17 @@ void PrintTo(const Page& page, std::ostream* os) {
 
 Page page_of(const app::MainWindow& w) {
     using platform::to_utf8;
-    const bool apn_enabled = w.Text18.enabled() && w.Text19.enabled() && w.Text21.enabled() &&
-                             w.Label45.enabled() && w.Label47.enabled();
-    const bool apn_disabled = !w.Text18.enabled() && !w.Text19.enabled() && !w.Text21.enabled() &&
-                              !w.Label45.enabled() && !w.Label47.enabled();
+    const bool apn_enabled = w.apn.enabled() && w.apn_user.enabled() && w.apn_password.enabled() &&
+                             w.apn_user_label.enabled() && w.apn_password_label.enabled();
+    const bool apn_disabled = !w.apn.enabled() && !w.apn_user.enabled() &&
+                              !w.apn_password.enabled() && !w.apn_user_label.enabled() &&
+                              !w.apn_password_label.enabled();
     EXPECT_TRUE(apn_enabled || apn_disabled) << "APN fields enabled only in part";
-    return {to_utf8(w.Text27.text()), to_utf8(w.Combo17.text()),
-            to_utf8(w.Text25.text()), to_utf8(w.Combo15.text()),
-            to_utf8(w.Text20.text()), to_utf8(w.Text18.text()),
-            to_utf8(w.Text19.text()), to_utf8(w.Text21.text()),
-            w.Check17.value(),        apn_enabled};
+    return {to_utf8(w.gprs_callsign.text()), to_utf8(w.gprs_ssid.text()),
+            to_utf8(w.passcode.text()),      to_utf8(w.server.text()),
+            to_utf8(w.server_port.text()),   to_utf8(w.apn.text()),
+            to_utf8(w.apn_user.text()),      to_utf8(w.apn_password.text()),
+            w.apn_enabled.value(),           apn_enabled};
 }
 
 // Fields as the module's replies fill them: the APN box unticked, its fields disabled.
@@ -90,13 +91,13 @@ class GprsPageTest : public ::testing::Test {
   protected:
     GprsPageTest() {
         port.connect(tracker);
-        w.CmbCommPort.set_text(u"COM1");
+        w.com_port.set_text(u"COM1");
     }
 
     // The page selected and its sequence run out, replies included; the transcript from here.
     void enter_gprs_page() {
-        if (w.SSTab1.current_page() == 1) w.SSTab1.select(0);
-        w.SSTab1.select(1);
+        if (w.tabs.current_page() == 1) w.tabs.select(0);
+        w.tabs.select(1);
         host.run_pending();
         mark = port.transcript().size();
     }
@@ -110,10 +111,10 @@ class GprsPageTest : public ::testing::Test {
     // The page as a user fills it for Save and Write.
     void fill_page(std::u16string callsign, std::u16string ssid, std::u16string passcode,
                    std::u16string server) {
-        w.Text27.set_text(std::move(callsign));
-        w.Combo17.set_text(std::move(ssid));
-        w.Text25.set_text(std::move(passcode));
-        w.Combo15.set_text(std::move(server));
+        w.gprs_callsign.set_text(std::move(callsign));
+        w.gprs_ssid.set_text(std::move(ssid));
+        w.passcode.set_text(std::move(passcode));
+        w.server.set_text(std::move(server));
     }
 
     sim::VirtualTracker tracker;
@@ -133,11 +134,11 @@ TEST_F(GprsPageTest, SelectingTheGprsPageSwitchesTheLinkToTheModuleAndQueriesIt)
     bool radio_tab_during = true;
     host.schedule(5214, [&] {
         during = page_of(w);
-        radio_tab_during = w.SSTab1.tab_enabled(0);
-        w.SSTab1.select(0);  // refused: the tab is unavailable
+        radio_tab_during = w.tabs.tab_enabled(0);
+        w.tabs.select(0);  // refused: the tab is unavailable
     });
 
-    w.SSTab1.select(1);
+    w.tabs.select(1);
 
     EXPECT_EQ(port.transcript(), (std::vector<PortEvent>{
                                      open_at(1000),
@@ -149,8 +150,8 @@ TEST_F(GprsPageTest, SelectingTheGprsPageSwitchesTheLinkToTheModuleAndQueriesIt)
                                  }));
     EXPECT_EQ(host.now_ms(), 5215u);
     EXPECT_FALSE(radio_tab_during);
-    EXPECT_EQ(w.SSTab1.current_page(), 1);
-    EXPECT_TRUE(w.SSTab1.tab_enabled(0));
+    EXPECT_EQ(w.tabs.current_page(), 1);
+    EXPECT_TRUE(w.tabs.tab_enabled(0));
     EXPECT_TRUE(port.is_open());
     // The connection reply arrived during the sequence's last wait.
     EXPECT_EQ(during, shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580"));
@@ -158,7 +159,7 @@ TEST_F(GprsPageTest, SelectingTheGprsPageSwitchesTheLinkToTheModuleAndQueriesIt)
     host.run_pending();
     // The APN reply fills its boxes; they stay disabled with the box unticked.
     EXPECT_EQ(page_of(w), shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580", "CMNET"));
-    const std::u16string& monitor = w.Text24.text();
+    const std::u16string& monitor = w.gprs_monitor.text();
     EXPECT_EQ(monitor.substr(0, 16), u"Start read......");
     EXPECT_NE(monitor.find(u"\r\n+CIPSTART: \"TCP\", \"asia.aprs2.net\", 14580\r\nOK\r\n"),
               std::u16string::npos);
@@ -167,29 +168,29 @@ TEST_F(GprsPageTest, SelectingTheGprsPageSwitchesTheLinkToTheModuleAndQueriesIt)
 
 TEST_F(GprsPageTest, SelectingTheGprsPageEmptiesItFirst) {
     port.disconnect();  // a module that never answers
-    w.Text27.set_text(u"OLD");
-    w.Combo17.set_text(u"3");
-    w.Text25.set_text(u"12345");
-    w.Combo15.set_text(u"old.example");
-    w.Text18.set_text(u"apn");
-    w.Text19.set_text(u"user");
-    w.Text21.set_text(u"secret");
-    w.Check17.set_value(1);
-    w.Text24.set_text(u"old monitor");
+    w.gprs_callsign.set_text(u"OLD");
+    w.gprs_ssid.set_text(u"3");
+    w.passcode.set_text(u"12345");
+    w.server.set_text(u"old.example");
+    w.apn.set_text(u"apn");
+    w.apn_user.set_text(u"user");
+    w.apn_password.set_text(u"secret");
+    w.apn_enabled.set_value(1);
+    w.gprs_monitor.set_text(u"old monitor");
 
     enter_gprs_page();
 
     // The PORT box's initial 14580 is gone too.
     EXPECT_EQ(page_of(w), kEmptyPage);
-    EXPECT_TRUE(w.Text24.text().starts_with(u"Start read......\r\n"))
-        << platform::to_utf8(w.Text24.text());
+    EXPECT_TRUE(w.gprs_monitor.text().starts_with(u"Start read......\r\n"))
+        << platform::to_utf8(w.gprs_monitor.text());
 }
 
 TEST_F(GprsPageTest, AnOpenPortIsUsedAsItIs) {
     port.set_settings("9600,n,8,1");
     port.open();
     const std::uint32_t t0 = host.now_ms();
-    w.SSTab1.select(1);
+    w.tabs.select(1);
     EXPECT_EQ(port.writes(), (std::vector<PortEvent>{
                                  write_at(t0, "\r\nATE1\r\n"),
                                  write_at(t0 + 11, "\r\nGPRS1\r\n"),
@@ -203,10 +204,10 @@ TEST_F(GprsPageTest, AnOpenPortIsUsedAsItIs) {
 TEST_F(GprsPageTest, SelectingTheRadioPageSwitchesTheLinkBackAndClosesThePort) {
     enter_gprs_page();
     const std::uint32_t t0 = host.now_ms();
-    w.SSTab1.select(0);
+    w.tabs.select(0);
     EXPECT_EQ(new_events(), (std::vector<PortEvent>{write_at(t0, "\r\nGPRS0\r\n"), close_at(t0)}));
-    EXPECT_EQ(w.TxtDisp.text(), u"first");
-    EXPECT_TRUE(w.SSTab1.tab_enabled(1));
+    EXPECT_EQ(w.monitor.text(), u"first");
+    EXPECT_TRUE(w.tabs.tab_enabled(1));
     EXPECT_FALSE(tracker.relaying());
 
     // With the port closed it is opened for GPRS0, the GPRS tab unavailable meanwhile.
@@ -215,37 +216,37 @@ TEST_F(GprsPageTest, SelectingTheRadioPageSwitchesTheLinkBackAndClosesThePort) {
     mark = port.transcript().size();
     const std::uint32_t t1 = host.now_ms();
     bool gprs_tab_during = true;
-    host.schedule(t1 + 100, [&] { gprs_tab_during = w.SSTab1.tab_enabled(1); });
-    w.SSTab1.select(0);
+    host.schedule(t1 + 100, [&] { gprs_tab_during = w.tabs.tab_enabled(1); });
+    w.tabs.select(0);
     EXPECT_EQ(new_events(),
               (std::vector<PortEvent>{open_at(t1), write_at(t1 + 201, "\r\nGPRS0\r\n"),
                                       close_at(t1 + 201)}));
     EXPECT_FALSE(gprs_tab_during);
-    EXPECT_TRUE(w.SSTab1.tab_enabled(1));
+    EXPECT_TRUE(w.tabs.tab_enabled(1));
 }
 
 TEST_F(GprsPageTest, OtherPageIndexesDoNothing) {
-    const std::u16string monitor = w.TxtDisp.text();
-    w.SSTab1.set_current_page(2);
-    w.SSTab1.set_current_page(-1);
+    const std::u16string monitor = w.monitor.text();
+    w.tabs.set_current_page(2);
+    w.tabs.set_current_page(-1);
     host.run_pending();
     EXPECT_TRUE(port.transcript().empty());
-    EXPECT_EQ(w.TxtDisp.text(), monitor);
+    EXPECT_EQ(w.monitor.text(), monitor);
 }
 
 // ---- Read ----
 
 TEST_F(GprsPageTest, ReadSetsTheModuleUpAndQueriesIt) {
     enter_gprs_page();
-    w.Text27.set_text(u"STALE");
+    w.gprs_callsign.set_text(u"STALE");
     bool read_enabled_during = true;
     const std::uint32_t t0 = host.now_ms();
     host.schedule(t0 + 600, [&] {
-        read_enabled_during = w.Command6.enabled();
-        w.Command6.click();  // refused while the read runs
+        read_enabled_during = w.gprs_read_button.enabled();
+        w.gprs_read_button.click();  // refused while the read runs
     });
 
-    w.Command6.click();
+    w.gprs_read_button.click();
 
     EXPECT_EQ(new_events(), (std::vector<PortEvent>{
                                 write_at(t0, "ATE1\r\n"),
@@ -256,14 +257,14 @@ TEST_F(GprsPageTest, ReadSetsTheModuleUpAndQueriesIt) {
                                 write_at(t0 + 3915, "\r\nAT+CSTT?\r\n"),
                             }));
     EXPECT_FALSE(read_enabled_during);
-    EXPECT_TRUE(w.Command6.enabled());
+    EXPECT_TRUE(w.gprs_read_button.enabled());
     host.run_pending();
     EXPECT_EQ(page_of(w), shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580", "CMNET"));
-    EXPECT_EQ(w.Text24.text().substr(0, 16), u"Start read......");
+    EXPECT_EQ(w.gprs_monitor.text().substr(0, 16), u"Start read......");
 }
 
 TEST_F(GprsPageTest, ReadOpensAClosedPortFirst) {
-    w.Command6.click();
+    w.gprs_read_button.click();
     ASSERT_GE(port.transcript().size(), 2u);
     EXPECT_EQ(port.transcript()[0], open_at(1000));
     EXPECT_EQ(port.transcript()[1], write_at(1201, "ATE1\r\n"));
@@ -278,28 +279,29 @@ TEST_F(GprsPageTest, APortThatCannotBeOpenedStopsEverySequenceBeforeItSends) {
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"GPRS page", [&] { w.SSTab1.select(1); }},
-        {"Read", [&] { w.Command6.click(); }},
+        {"GPRS page", [&] { w.tabs.select(1); }},
+        {"Read", [&] { w.gprs_read_button.click(); }},
         {"Save and Write",
          [&] {
              fill_page(u"NOCALL", u"9", u"13023", u"euro.aprs2.net");
-             w.Command7.click();
+             w.gprs_write_button.click();
          }},
-        {"RF RADIO page", [&] { w.SSTab1.select(0); }},
+        {"RF RADIO page", [&] { w.tabs.select(0); }},
     };
     for (const auto& c : cases) {
         w.show_status(u"");
         c.act();
         EXPECT_TRUE(port.writes().empty()) << c.what;
-        EXPECT_NE(w.Label19.caption().find(u"ComPortCOM1 cannot be opened"), std::u16string::npos)
+        EXPECT_NE(w.status_line.caption().find(u"ComPortCOM1 cannot be opened"),
+                  std::u16string::npos)
             << c.what;
-        EXPECT_NE(w.Label19.caption().find(u"busy"), std::u16string::npos) << c.what;
+        EXPECT_NE(w.status_line.caption().find(u"busy"), std::u16string::npos) << c.what;
     }
     EXPECT_FALSE(port.is_open());
     // The guards are back.
-    EXPECT_TRUE(w.SSTab1.tab_enabled(0));
-    EXPECT_TRUE(w.SSTab1.tab_enabled(1));
-    EXPECT_TRUE(w.Command6.enabled());
+    EXPECT_TRUE(w.tabs.tab_enabled(0));
+    EXPECT_TRUE(w.tabs.tab_enabled(1));
+    EXPECT_TRUE(w.gprs_read_button.enabled());
 }
 
 TEST_F(GprsPageTest, APortClosedUnderASequenceEndsItWithoutWritingFurther) {
@@ -307,28 +309,28 @@ TEST_F(GprsPageTest, APortClosedUnderASequenceEndsItWithoutWritingFurther) {
     const std::uint32_t t0 = host.now_ms();
     // RF RADIO cannot be selected during Read; the device goes away in its wait.
     host.schedule(t0 + 700, [&] {
-        w.SSTab1.select(0);
+        w.tabs.select(0);
         port.vanish();
     });
-    w.Command6.click();
+    w.gprs_read_button.click();
     EXPECT_EQ(new_events(), (std::vector<PortEvent>{
                                 write_at(t0, "ATE1\r\n"),
                                 write_at(t0 + 501, "GPRS1\r\n"),
                                 close_at(t0 + 700),
                             }));
-    EXPECT_EQ(w.SSTab1.current_page(), 1);
-    EXPECT_TRUE(
-        w.Text24.text().ends_with(u"Read failed, port lost: COM1: the device has gone away\r\n"))
-        << platform::to_utf8(w.Text24.text());
-    EXPECT_TRUE(w.Command6.enabled());
+    EXPECT_EQ(w.tabs.current_page(), 1);
+    EXPECT_TRUE(w.gprs_monitor.text().ends_with(
+        u"Read failed, port lost: COM1: the device has gone away\r\n"))
+        << platform::to_utf8(w.gprs_monitor.text());
+    EXPECT_TRUE(w.gprs_read_button.enabled());
     port.fail_open(std::nullopt);
 
     // A device that refuses writes in the middle of the write sequence.
     enter_gprs_page();
     host.schedule(host.now_ms() + 150, [&] { port.fail_writes(true); });
-    w.Command7.click();
+    w.gprs_write_button.click();
     EXPECT_EQ(new_events().size(), 1u);  // GPRS0 only
-    EXPECT_NE(w.Text24.text().find(u"refused"), std::u16string::npos);
+    EXPECT_NE(w.gprs_monitor.text().find(u"refused"), std::u16string::npos);
 }
 
 // ---- Save and Write ----
@@ -336,13 +338,13 @@ TEST_F(GprsPageTest, APortClosedUnderASequenceEndsItWithoutWritingFurther) {
 TEST_F(GprsPageTest, SaveAndWriteSendsTheSixteenStepsInOrder) {
     enter_gprs_page();
     fill_page(u"NOCALL", u"9", u"13023", u"euro.aprs2.net");
-    w.Check17.set_value(1);
-    w.Text18.set_text(u"internet");
-    w.Text19.set_text(u"guest");
-    w.Text21.set_text(u"pw");
+    w.apn_enabled.set_value(1);
+    w.apn.set_text(u"internet");
+    w.apn_user.set_text(u"guest");
+    w.apn_password.set_text(u"pw");
     const std::uint32_t t0 = host.now_ms();
 
-    w.Command7.click();
+    w.gprs_write_button.click();
 
     const std::uint32_t login = t0 + 1017;
     EXPECT_EQ(new_events(),
@@ -452,14 +454,14 @@ TEST_F(GprsPageTest, SaveAndWriteSendsThePageAsItStands) {
         SCOPED_TRACE(c.what);
         enter_gprs_page();
         fill_page(c.callsign, c.ssid, c.passcode, u"rotate.aprs2.net");
-        w.Text20.set_text(c.port_box);
-        w.Check17.set_value(c.apn_ticked);
+        w.server_port.set_text(c.port_box);
+        w.apn_enabled.set_value(c.apn_ticked);
         // Unticked, the APN boxes still hold texts: they are not sent.
-        w.Text18.set_text(u"apn.example");
-        w.Text19.set_text(u"user");
-        w.Text21.set_text(u"secret");
+        w.apn.set_text(u"apn.example");
+        w.apn_user.set_text(u"user");
+        w.apn_password.set_text(u"secret");
 
-        w.Command7.click();
+        w.gprs_write_button.click();
 
         const WriteSeen seen = seen_in(new_events());
         EXPECT_EQ(seen.record29, c.record29);
@@ -474,9 +476,9 @@ TEST_F(GprsPageTest, SaveAndWriteSendsThePageAsItStands) {
 TEST_F(GprsPageTest, AfterTheWriteOnlyTheModulesRepliesRefillThePage) {
     enter_gprs_page();
     fill_page(u"NOCALL", u"9", u"12960", u"euro.aprs2.net");
-    w.Text18.set_text(u"not sent");
-    w.Text19.set_text(u"not sent");
-    w.Text21.set_text(u"not sent");
+    w.apn.set_text(u"not sent");
+    w.apn_user.set_text(u"not sent");
+    w.apn_password.set_text(u"not sent");
 
     // The page as it stands when the re-read goes out, seen by the device end.
     Page at_reread;
@@ -487,7 +489,7 @@ TEST_F(GprsPageTest, AfterTheWriteOnlyTheModulesRepliesRefillThePage) {
         }
     });
 
-    w.Command7.click();
+    w.gprs_write_button.click();
 
     EXPECT_EQ(at_reread, kEmptyPage);
     // The module's own APN, not the boxes' unsent texts; the box stays unticked.
@@ -497,14 +499,14 @@ TEST_F(GprsPageTest, AfterTheWriteOnlyTheModulesRepliesRefillThePage) {
     enter_gprs_page();
     fill_page(u"NOCALL", u"9", u"12960", u"euro.aprs2.net");
     port.disconnect();
-    w.Command7.click();
+    w.gprs_write_button.click();
     host.run_pending();
     EXPECT_EQ(page_of(w), kEmptyPage);
 }
 
 TEST_F(GprsPageTest, SaveAndWriteOpensAClosedPortFirst) {
     fill_page(u"NOCALL", u"9", u"12960", u"euro.aprs2.net");
-    w.Command7.click();
+    w.gprs_write_button.click();
     ASSERT_GE(port.transcript().size(), 3u);
     EXPECT_EQ(port.transcript()[0], open_at(1000));
     EXPECT_EQ(port.transcript()[1], write_at(1302, "GPRS0\r\n"));
@@ -516,22 +518,22 @@ TEST_F(GprsPageTest, SaveAndWriteOpensAClosedPortFirst) {
 
 TEST_F(GprsPageTest, TheMonitorEchoesOnlyWhileTheGprsPageIsShown) {
     enter_gprs_page();
-    w.Text24.set_text(std::u16string(1995, u'x'));
+    w.gprs_monitor.set_text(std::u16string(1995, u'x'));
     port.arrive(host.now_ms() + 5, "01234\r\n789");
     host.run_pending();
     // The CR made the text 2001 characters long and emptied it.
-    EXPECT_EQ(w.Text24.text(), u"\n789");
-    EXPECT_EQ(w.Text24.caret(), 4u);
+    EXPECT_EQ(w.gprs_monitor.text(), u"\n789");
+    EXPECT_EQ(w.gprs_monitor.caret(), 4u);
 
-    w.SSTab1.select(0);
+    w.tabs.select(0);
     port.set_settings("9600,n,8,1");
     port.open();
-    const std::u16string before = w.Text24.text();
+    const std::u16string before = w.gprs_monitor.text();
     port.arrive(host.now_ms() + 5, "+CIPSTART: \"TCP\", \"seen.example\", 14580\r\n");
     host.run_pending();
-    EXPECT_EQ(w.Text24.text(), before);
+    EXPECT_EQ(w.gprs_monitor.text(), before);
     // The replies are still recognised on the hidden page.
-    EXPECT_EQ(w.Combo15.text(), u"seen.example");
+    EXPECT_EQ(w.server.text(), u"seen.example");
 }
 
 }  // namespace

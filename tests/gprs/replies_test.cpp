@@ -113,7 +113,8 @@ TEST(GprsRepliesTest, PositionsEndAtCharacter255) {
 
 // The page's fields as the receive side fills them: the line is read again after every byte.
 struct Page {
-    std::u16string Text27, Combo17, Text25, Combo15, Text20, Text18, Text19, Text21;
+    std::u16string gprs_callsign, gprs_ssid, passcode, server, server_port, apn, apn_user,
+        apn_password;
     std::vector<std::u16string> passcodes_seen;
 
     void receive(std::u16string_view line) {
@@ -122,16 +123,16 @@ struct Page {
             const auto assign = [](std::u16string& field, const Text& value) {
                 if (value) field = *value;
             };
-            assign(Text27, v.callsign);
-            assign(Combo17, v.ssid);
-            assign(Text25, v.passcode);
-            assign(Combo15, v.server);
-            assign(Text20, v.port);
-            assign(Text18, v.apn);
-            assign(Text19, v.apn_user);
-            assign(Text21, v.apn_password);
-            if (v.passcode && (passcodes_seen.empty() || passcodes_seen.back() != Text25)) {
-                passcodes_seen.push_back(Text25);
+            assign(gprs_callsign, v.callsign);
+            assign(gprs_ssid, v.ssid);
+            assign(passcode, v.passcode);
+            assign(server, v.server);
+            assign(server_port, v.port);
+            assign(apn, v.apn);
+            assign(apn_user, v.apn_user);
+            assign(apn_password, v.apn_password);
+            if (v.passcode && (passcodes_seen.empty() || passcodes_seen.back() != passcode)) {
+                passcodes_seen.push_back(passcode);
             }
         }
     }
@@ -145,30 +146,30 @@ Page page_with(std::u16string_view text) {
 TEST(GprsRepliesTest, FieldsFollowTheLineAsItArrives) {
     Page page = page_with(u"old");
     page.receive(u"+CIPPACK: 1, \"user NOCALL pass 12345 vers X-1.0\"");
-    EXPECT_EQ(page.Text27, u"NOCALL");
-    EXPECT_EQ(page.Combo17, u"old");
-    EXPECT_EQ(page.Text25, u"12345");
+    EXPECT_EQ(page.gprs_callsign, u"NOCALL");
+    EXPECT_EQ(page.gprs_ssid, u"old");
+    EXPECT_EQ(page.passcode, u"12345");
     EXPECT_EQ(page.passcodes_seen,
               (std::vector<std::u16string>{u"", u"1", u"12", u"123", u"1234", u"12345"}));
 
     page = page_with(u"old");
     page.receive(u"+CIPPACK: 1, \"user NOCALL-10 pass 12345");
-    EXPECT_EQ(page.Text27, u"NOCALL");
-    EXPECT_EQ(page.Combo17, u"10");
+    EXPECT_EQ(page.gprs_callsign, u"NOCALL");
+    EXPECT_EQ(page.gprs_ssid, u"10");
 
     page = page_with(u"old");
     page.receive(u"+CIPSTART: \"TCP\", \"asia.aprs2.net\", 14580");
-    EXPECT_EQ(page.Combo15, u"asia.aprs2.net");
-    EXPECT_EQ(page.Text20, u" 14580");
+    EXPECT_EQ(page.server, u"asia.aprs2.net");
+    EXPECT_EQ(page.server_port, u" 14580");
 
     // Without the spaces the credentials are never taken, not even from part of the line.
     page = page_with(u"old");
     page.receive(u"+CSTT: \"CMNET\",\"\",\"\"");
-    EXPECT_EQ(page.Text18, u"CMNET");
-    EXPECT_EQ(page.Text19, u"old");
-    EXPECT_EQ(page.Text21, u"old");
-    EXPECT_EQ(page.Text27, u"old");
-    EXPECT_EQ(page.Combo15, u"old");
+    EXPECT_EQ(page.apn, u"CMNET");
+    EXPECT_EQ(page.apn_user, u"old");
+    EXPECT_EQ(page.apn_password, u"old");
+    EXPECT_EQ(page.gprs_callsign, u"old");
+    EXPECT_EQ(page.server, u"old");
 }
 
 }  // namespace

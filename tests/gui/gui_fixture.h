@@ -81,7 +81,7 @@ class GuiTest : public ::testing::Test {
     QLineEdit* edit(const char* name) const;
     // The pointer moves onto the middle of a widget.
     void hover(QWidget* w) const { QTest::mouseMove(w, w->rect().center()); }
-    QString status() const { return widget<QLabel>("Label19")->text(); }
+    QString status() const { return widget<QLabel>("status_line")->text(); }
 
     ornix::test::TempFolder settings;
     TestHost host;

@@ -123,7 +123,7 @@ TEST_F(WithTracker, ExitAnsweredNoClosesThePortAndKeepsTheWindow) {
     remember_port();
     QuestionSeen seen;
     answer_exit(seen, QMessageBox::No);
-    QTest::mouseClick(widget("Command3"), Qt::LeftButton);
+    QTest::mouseClick(widget("exit_button"), Qt::LeftButton);
     EXPECT_EQ(seen.text, "Are you EXIT) ?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
@@ -139,7 +139,7 @@ TEST_F(WithTracker, ExitAnsweredYesTellsTheTrackerAndEnds) {
     QuestionSeen seen;
     answer_exit(seen, QMessageBox::Yes);
     // Clicked without the event dispatch in between: the end unwinds straight to the test.
-    EXPECT_THROW(widget<QPushButton>("Command3")->click(), ProgramEnded);
+    EXPECT_THROW(widget<QPushButton>("exit_button")->click(), ProgramEnded);
     EXPECT_EQ(seen.text, "Are you EXIT) ?");
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tracker_in_setup(); }));
@@ -161,7 +161,7 @@ class ReadingTracker : public GuiTest {
 
 TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     // The port typed into the port box, as a person would.
-    QLineEdit* port = edit("CmbCommPort");
+    QLineEdit* port = edit("com_port");
     QTest::keyClicks(port, QString::fromStdString(tracker.device()));
 
     // What the window looks like while the read runs.
@@ -174,10 +174,10 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
         QProgressBar* bar = view.progress_bars().front();
         progress_shown = bar->isVisible();
         if (bar->isTextVisible()) steps.insert(bar->text());
-        button_caption = widget<QPushButton>("Command1")->text();
+        button_caption = widget<QPushButton>("read_button")->text();
     });
     probe.start(50);
-    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    QTest::mouseClick(widget("read_button"), Qt::LeftButton);
     probe.stop();
 
     EXPECT_TRUE(progress_shown);
@@ -191,12 +191,12 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     }));
     EXPECT_FALSE(view.progress_bars().front()->isVisible());
     EXPECT_EQ(status(), "Read successfully");
-    EXPECT_EQ(edit("Text1")->text(), "DL1ABC");
-    EXPECT_EQ(widget<QComboBox>("Combo5")->currentText(), "7");
-    EXPECT_EQ(widget<QComboBox>("Combo1")->currentText(), "WIDE1");
-    EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
-    EXPECT_TRUE(widget("Command2")->isEnabled());
-    EXPECT_EQ(widget<QPushButton>("Command1")->text(), "&Read Config");
+    EXPECT_EQ(edit("callsign")->text(), "DL1ABC");
+    EXPECT_EQ(widget<QComboBox>("ssid")->currentText(), "7");
+    EXPECT_EQ(widget<QComboBox>("path1")->currentText(), "WIDE1");
+    EXPECT_EQ(widget<QSlider>("rx_volume")->value(), 8);
+    EXPECT_TRUE(widget("write_button")->isEnabled());
+    EXPECT_EQ(widget<QPushButton>("read_button")->text(), "&Read Config");
     expect_view_mirrors(view, window);
 }
 

@@ -45,32 +45,33 @@ bool contains_run(const std::vector<std::string>& all, const std::vector<std::st
 }
 
 TEST_F(GuiTest, TabGoesFrameByFrameInReadingOrder) {
-    const auto visited = tab_round(view, widget("Text1"));
+    const auto visited = tab_round(view, widget("callsign"));
     std::string all;
     for (const auto& name : visited) all += name + " ";
     SCOPED_TRACE(all);
     // "Main" row by row, the hop boxes beside their paths.
-    EXPECT_TRUE(
-        contains_run(visited, {"Text1", "Combo5", "Combo1", "Combo9", "Text4", "Combo10", "Combo11",
-                               "Combo7", "Combo12", "Combo13", "Check1", "Combo2"}));
-    // "Config" then Exit, the disabled Write Config skipped.
     EXPECT_TRUE(contains_run(
-        visited, {"CmbCommPort", "Command1", "Command4", "Command0", "Command5", "Command3"}));
-    EXPECT_LT(std::find(visited.begin(), visited.end(), "Text1") - visited.begin(),
-              std::find(visited.begin(), visited.end(), "Text7") - visited.begin());
+        visited, {"callsign", "ssid", "path1", "path1_hops", "symbol", "path2", "path2_hops",
+                  "symbol_table", "path3", "path3_hops", "mic_e", "ptt_delay"}));
+    // "Config" then Exit, the disabled Write Config skipped.
+    EXPECT_TRUE(contains_run(visited, {"com_port", "read_button", "load_file_button",
+                                       "load_default_button", "save_file_button", "exit_button"}));
+    EXPECT_LT(std::find(visited.begin(), visited.end(), "callsign") - visited.begin(),
+              std::find(visited.begin(), visited.end(), "comment") - visited.begin());
     // Nothing hidden and nothing but the option buttons of a group visited twice.
-    for (const char* hidden : {"TxtDisp", "Check7", "Text27", "Command7", "?"}) {
+    for (const char* hidden :
+         {"monitor", "high_altitude", "gprs_callsign", "gprs_write_button", "?"}) {
         EXPECT_EQ(std::count(visited.begin(), visited.end(), hidden), 0) << hidden;
     }
-    EXPECT_EQ(std::count(visited.begin(), visited.end(), "Option2"), 3);
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), "decode_output"), 3);
     auto sorted = visited;
-    std::erase(sorted, "Option2");
+    std::erase(sorted, "decode_output");
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
 }
 
 TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
-    auto* tabs = widget<QTabWidget>("SSTab1");
+    auto* tabs = widget<QTabWidget>("tabs");
     for (int page = 0; page < tabs->count(); ++page) {
         SCOPED_TRACE(page);
         std::vector<QKeySequence> keys;
@@ -89,56 +90,56 @@ TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     }
-    EXPECT_EQ(qobject_cast<QPushButton*>(widget("Command3"))->text(), "E&xit");
+    EXPECT_EQ(qobject_cast<QPushButton*>(widget("exit_button"))->text(), "E&xit");
 
-    widget("Text1")->setFocus();
+    widget("callsign")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     // An access key presses the button visibly first.
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Default Load Successed"; }));
 }
 
 TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
-    EXPECT_EQ(widget("Text8")->toolTip(), "Low speed : 1-999 km/h  default 10");
-    EXPECT_EQ(widget("Slider3")->toolTip(), "Squelch 0-8 (0 = Disabled, default 1)");
-    EXPECT_TRUE(widget("Text1")->toolTip().isEmpty());
+    EXPECT_EQ(widget("low_speed")->toolTip(), "Low speed : 1-999 km/h  default 10");
+    EXPECT_EQ(widget("squelch")->toolTip(), "Squelch 0-8 (0 = Disabled, default 1)");
+    EXPECT_TRUE(widget("callsign")->toolTip().isEmpty());
 
     window.show_status(u"Read successfully");
-    widget("Text1")->setFocus(Qt::TabFocusReason);
+    widget("callsign")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Read successfully");  // no help text: the status stays
-    widget("Text9")->setFocus(Qt::TabFocusReason);
+    widget("slow_rate")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
 }
 
 TEST_F(GuiTest, ThePasswordShowsWhileTypedAndIsMaskedOtherwise) {
-    window.Check17.click();  // the APN fields
-    QLineEdit* password = edit("Text21");
+    window.apn_enabled.click();  // the APN fields
+    QLineEdit* password = edit("apn_password");
     ASSERT_TRUE(password->isEnabled());
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(password, "s3cret");
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(window.Text21.text(), u"s3cret");
-    edit("Text18")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window.apn_password.text(), u"s3cret");
+    edit("apn")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(GuiTest, TypingOverASelectionKeepsTheInnerSpace) {
-    QLineEdit* callsign = edit("Text1");
-    window.Text1.set_text(u"A B");
+    QLineEdit* callsign = edit("callsign");
+    window.callsign.set_text(u"A B");
     callsign->setSelection(0, 1);
     QTest::keyClicks(callsign, "x");
-    EXPECT_EQ(window.Text1.text(), u"X B");
+    EXPECT_EQ(window.callsign.text(), u"X B");
     EXPECT_EQ(callsign->text(), "X B");
 }
 
 TEST_F(GuiTest, TheCtcssBoxShowsFourDashes) {
-    EXPECT_EQ(edit("Text5")->text(), "----");
+    EXPECT_EQ(edit("ctcss")->text(), "----");
 }
 
 TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
     QTest::qWait(0);
     EXPECT_FALSE(view.isWindowModified());
-    QLineEdit* comment = edit("Text7");
+    QLineEdit* comment = edit("comment");
     QTest::keyClicks(comment, "hi");
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
     // Typed back to what was there: nothing to save.
@@ -148,10 +149,10 @@ TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
 }
 
 TEST_F(GuiTest, EditsAreKeptInBackupsBeforeAReadReplacesThem) {
-    QTest::keyClicks(edit("Text1"), "dl1abc");
-    window.CmbCommPort.set_text(u"/dev/ornix-no-such-port");
-    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
-    EXPECT_EQ(window.Text1.text(), u"");  // the read cleared the editor, then failed
+    QTest::keyClicks(edit("callsign"), "dl1abc");
+    window.com_port.set_text(u"/dev/ornix-no-such-port");
+    QTest::mouseClick(widget("read_button"), Qt::LeftButton);
+    EXPECT_EQ(window.callsign.text(), u"");  // the read cleared the editor, then failed
 
     std::vector<std::filesystem::path> kept;
     for (const auto& entry : std::filesystem::directory_iterator(files::backups_folder(program)))
@@ -159,12 +160,12 @@ TEST_F(GuiTest, EditsAreKeptInBackupsBeforeAReadReplacesThem) {
     ASSERT_EQ(kept.size(), 1u);
     // Load file brings the edits back.
     files::load_from_path(window, kept.front());
-    EXPECT_EQ(window.Text1.text(), u"DL1ABC");
+    EXPECT_EQ(window.callsign.text(), u"DL1ABC");
 
     // An editor without edits leaves nothing behind.
-    QTest::mouseClick(widget("Command0"), Qt::LeftButton);
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
     files::mark_editor_clean(program);
-    QTest::mouseClick(widget("Command0"), Qt::LeftButton);
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
     std::size_t files_now = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(files::backups_folder(program)))

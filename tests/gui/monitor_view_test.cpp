@@ -15,17 +15,17 @@ namespace {
 // back in the event loop, exactly as the window holds it (emptied past 2000 characters, caret
 // at the end); a text replaced rather than grown shows at once.
 TEST_F(GuiTest, TheMonitorShowsABurstOnceBackInTheEventLoop) {
-    auto* monitor = widget<QPlainTextEdit>("Text24");
+    auto* monitor = widget<QPlainTextEdit>("gprs_monitor");
     std::u16string noise;
     for (int i = 0; i < 2600; ++i) noise += i % 40 == 39 ? u'\r' : char16_t(u'a' + i % 26);
     noise += u"\r\nOK";
-    for (char16_t ch : noise) window.Text24.set_text(window.Text24.text() + ch);
-    ASSERT_LT(window.Text24.text().size(), noise.size());  // emptied once on the way
+    for (char16_t ch : noise) window.gprs_monitor.set_text(window.gprs_monitor.text() + ch);
+    ASSERT_LT(window.gprs_monitor.text().size(), noise.size());  // emptied once on the way
     QCoreApplication::processEvents();
-    EXPECT_EQ(monitor->toPlainText(), shown_text(window.Text24.text()));
+    EXPECT_EQ(monitor->toPlainText(), shown_text(window.gprs_monitor.text()));
     EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
 
-    window.Text24.set_text(u"Start read......");
+    window.gprs_monitor.set_text(u"Start read......");
     EXPECT_EQ(monitor->toPlainText(), QStringLiteral("Start read......"));
 }
 
@@ -35,7 +35,7 @@ TEST_F(GuiTest, SaveTraceWritesTheTraceToTheChosenFile) {
     platform::TraceMemory trace(1 << 20);
     trace.add("     0.004 >   9600 53 45 54 55 50 0D 0A |SETUP..|\n");
     view.offer_trace(trace);
-    auto* save = widget<QPlainTextEdit>("TxtDisp")->findChild<QAction*>("save_trace");
+    auto* save = widget<QPlainTextEdit>("monitor")->findChild<QAction*>("save_trace");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->text(), QStringLiteral("Save trace\u2026"));
 

@@ -63,7 +63,7 @@ TEST_F(GuiTest, EveryControlSitsAtItsPlaceInItsContainer) {
 }
 
 TEST_F(GuiTest, HopBoxesAreDrawnAboveTheMainFrame) {
-    for (const char* name : {"Combo9", "Combo11"}) {
+    for (const char* name : {"path1_hops", "path2_hops"}) {
         SCOPED_TRACE(name);
         QWidget* hop = widget(name);
         QWidget* on_top = view.form()->childAt(hop->mapTo(view.form(), hop->rect().center()));
@@ -83,18 +83,24 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
             EXPECT_FALSE(w->accessibleName().isEmpty());
         }
     }
-    auto* tabs = widget<QTabWidget>("SSTab1");
+    auto* tabs = widget<QTabWidget>("tabs");
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "R&F RADIO");
     EXPECT_EQ(tabs->tabText(1), "&GPRS SETUP");
     const std::pair<const char*, const char*> names[] = {
-        {"Text1", "Callsign (Main)"}, {"Combo3", "Trans Mode"}, {"Slider1", "Rx"},
-        {"Text2", "Virtual GPS"},     {"Combo16", "Backlight"}, {"Text15", "Turn time"},
-        {"Command1", "Read Config"},  {"Combo15", "Server:"},   {"Text18", "APN"},
+        {"callsign", "Callsign (Main)"},
+        {"transmit_mode", "Trans Mode"},
+        {"rx_volume", "Rx"},
+        {"virtual_gps_report", "Virtual GPS"},
+        {"backlight", "Backlight"},
+        {"turn_time", "Turn time"},
+        {"read_button", "Read Config"},
+        {"server", "Server:"},
+        {"apn", "APN"},
     };
     for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
-    EXPECT_EQ(widget<QLineEdit>("Text21")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(widget<QLineEdit>("Text18")->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(widget<QLineEdit>("apn_password")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(widget<QLineEdit>("apn")->echoMode(), QLineEdit::Normal);
     // Names an assistive reader can tell apart: a caption used twice takes its frame's.
     std::map<QString, std::string> seen;
     for (const ControlSpec& spec : app::catalogue()) {
@@ -104,22 +110,23 @@ TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
         EXPECT_TRUE(fresh || spec.kind == Kind::option_group)
             << spec.name << " and " << it->second << ": " << w->accessibleName().toStdString();
     }
-    EXPECT_EQ(widget("Text25")->accessibleName(), "Pass (GPRS CONFIG)");
+    EXPECT_EQ(widget("passcode")->accessibleName(), "Pass (GPRS CONFIG)");
 }
 
 TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
-    for (const char* name :
-         {"Text3", "Text5", "Text17", "Text20", "Check5", "Check7", "Check12", "Check14", "Combo8",
-          "Command2", "Label1", "Label2", "Label21", "Label31", "Label37", "Label39"}) {
+    for (const char* name : {"frequency", "ctcss", "time_slot_second", "server_port",
+                             "auto_power_off", "high_altitude", "tf_x", "time_slot", "digi_alias",
+                             "write_button", "mhz_label", "frequency_label", "ctcss_label",
+                             "rx_volume_label", "squelch_label", "time_slot_second_label"}) {
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
     }
-    EXPECT_FALSE(view.option_button("Option1", 0)->isEnabled());
-    EXPECT_FALSE(view.option_button("Option1", 1)->isEnabled());
+    EXPECT_FALSE(view.option_button("tx_power", 0)->isEnabled());
+    EXPECT_FALSE(view.option_button("tx_power", 1)->isEnabled());
     expect_view_mirrors(view, window);
 }
 
 TEST_F(GuiTest, HintLineWrapsOntoTwoLines) {
-    auto* line = widget<QLabel>("Label19");
+    auto* line = widget<QLabel>("status_line");
     EXPECT_TRUE(line->wordWrap());
     EXPECT_GE(line->height(), 2 * line->fontMetrics().lineSpacing());
     window.show_status(u"Connection is successful\r\nRead Error..Again  try  read..........");
@@ -134,13 +141,13 @@ struct Typing {
 
 TEST_F(GuiTest, TypedKeysGoThroughTheKeyFilterAndLimit) {
     const Typing cases[] = {
-        {"Text1", "dl1abc", "DL1ABC"},              // callsign: upper case
-        {"Text1", "abcdefgh", "ABCDEF"},            // limit 6
-        {"Text8", "1a2b", "12"},                    // smart beaconing: digits only
-        {"Text9", "12345", "1234"},                 // limit 4
-        {"Text25", "x9-8 7", "987"},                // passcode: digits only
-        {"Combo1", "wide", "WIDE"},                 // editable combo box with a key hook
-        {"Text7", "Hello, world", "Hello, world"},  // no filter
+        {"callsign", "dl1abc", "DL1ABC"},             // callsign: upper case
+        {"callsign", "abcdefgh", "ABCDEF"},           // limit 6
+        {"low_speed", "1a2b", "12"},                  // smart beaconing: digits only
+        {"slow_rate", "12345", "1234"},               // limit 4
+        {"passcode", "x9-8 7", "987"},                // passcode: digits only
+        {"path1", "wide", "WIDE"},                    // editable combo box with a key hook
+        {"comment", "Hello, world", "Hello, world"},  // no filter
     };
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.control);
@@ -156,64 +163,64 @@ TEST_F(GuiTest, TypedKeysGoThroughTheKeyFilterAndLimit) {
 }
 
 TEST_F(GuiTest, BackspacePassesTheFilterAndDeletesBeforeTheCursor) {
-    QLineEdit* line = edit("Text9");
+    QLineEdit* line = edit("slow_rate");
     QTest::keyClicks(line, "123");
     QTest::keyClick(line, Qt::Key_Backspace);
-    EXPECT_EQ(window.Text9.text(), u"12");
+    EXPECT_EQ(window.slow_rate.text(), u"12");
     // The cursor the user moved is where the model deletes.
     QTest::keyClick(line, Qt::Key_Left);
     QTest::keyClick(line, Qt::Key_Backspace);
-    EXPECT_EQ(window.Text9.text(), u"2");
+    EXPECT_EQ(window.slow_rate.text(), u"2");
     QTest::keyClicks(line, "9");
     EXPECT_EQ(line->text(), "92");
     EXPECT_EQ(line->cursorPosition(), 1);
 }
 
 TEST_F(GuiTest, ASelectionIsReplacedAndAPasteMeetsTheFilter) {
-    QLineEdit* callsign = edit("Text1");
+    QLineEdit* callsign = edit("callsign");
     QTest::keyClicks(callsign, "abc");
     callsign->setSelection(1, 2);
     QTest::keyClicks(callsign, "x");
-    EXPECT_EQ(window.Text1.text(), u"AX");
+    EXPECT_EQ(window.callsign.text(), u"AX");
 
     QApplication::clipboard()->setText("4b5-6 7");
-    QLineEdit* speed = edit("Text8");
+    QLineEdit* speed = edit("low_speed");
     QTest::keyClick(speed, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window.Text8.text(), u"456");
+    EXPECT_EQ(window.low_speed.text(), u"456");
     EXPECT_EQ(speed->text(), "456");
 }
 
 TEST_F(GuiTest, PickingSmartAppliesTheModeTypingItDoesNot) {
-    auto* mode = widget<QComboBox>("Combo3");
+    auto* mode = widget<QComboBox>("transmit_mode");
     pick_with_pointer(mode, 0);  // "Manual": the fixed delay, no smart beaconing
-    EXPECT_EQ(window.Combo3.text(), u"Manual");
-    EXPECT_FALSE(widget("Text8")->isEnabled());
-    EXPECT_TRUE(widget("Text10")->isEnabled());
+    EXPECT_EQ(window.transmit_mode.text(), u"Manual");
+    EXPECT_FALSE(widget("low_speed")->isEnabled());
+    EXPECT_TRUE(widget("delay_time")->isEnabled());
 
     // Typed, confirmed with Enter and left: still no pick, in whatever case it is typed.
-    QLineEdit* line = edit("Combo3");
+    QLineEdit* line = edit("transmit_mode");
     for (const char* typed : {"Smart", "smart"}) {
         SCOPED_TRACE(typed);
         line->setFocus();
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(line, typed);
         QTest::keyClick(line, Qt::Key_Return);
-        edit("Text1")->setFocus();
+        edit("callsign")->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !line->hasFocus(); }));
         EXPECT_EQ(line->text(), typed);
-        EXPECT_FALSE(widget("Text8")->isEnabled());
-        EXPECT_TRUE(widget("Text10")->isEnabled());
+        EXPECT_FALSE(widget("low_speed")->isEnabled());
+        EXPECT_TRUE(widget("delay_time")->isEnabled());
     }
 
     pick_with_pointer(mode, 3);  // "Smart"
     EXPECT_EQ(line->text(), "Smart");
-    EXPECT_TRUE(widget("Text8")->isEnabled());
-    EXPECT_FALSE(widget("Text10")->isEnabled());
+    EXPECT_TRUE(widget("low_speed")->isEnabled());
+    EXPECT_FALSE(widget("delay_time")->isEnabled());
 }
 
 TEST_F(GuiTest, TickingMicEEnablesTheMessageList) {
-    auto* mic_e = widget<QCheckBox>("Check1");
-    QWidget* messages = widget("Combo14");
+    auto* mic_e = widget<QCheckBox>("mic_e");
+    QWidget* messages = widget("mic_e_message");
     std::vector<std::pair<Qt::CheckState, bool>> seen;
     for (int click = 0; click < 3; ++click) {
         QTest::mouseClick(mic_e, Qt::LeftButton, {}, mic_e->rect().center());
@@ -222,37 +229,37 @@ TEST_F(GuiTest, TickingMicEEnablesTheMessageList) {
     const std::vector<std::pair<Qt::CheckState, bool>> expected = {
         {Qt::Checked, true}, {Qt::Unchecked, false}, {Qt::Checked, true}};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(window.Check1.value(), toolkit::CheckBox::ticked);
+    EXPECT_EQ(window.mic_e.value(), toolkit::CheckBox::ticked);
 }
 
 TEST_F(GuiTest, PointerFromLowSpeedToSlowRateLeavesTheSlowRateText) {
-    hover(widget("Text8"));
+    hover(widget("low_speed"));
     EXPECT_EQ(status(), "Low speed : 1-999 km/h  default 10");
-    hover(widget("Text9"));
+    hover(widget("slow_rate"));
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
     // Off both, onto the bare frame.
-    QWidget* frame = widget("Frame14");
+    QWidget* frame = widget("smart_beaconing_frame");
     QTest::mouseMove(frame, QPoint(frame->width() - 3, frame->height() - 3));
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
     // A disabled field shows nothing.
-    window.Text8.set_enabled(false);
-    hover(widget("Text8"));
+    window.low_speed.set_enabled(false);
+    hover(widget("low_speed"));
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
 }
 
 TEST_F(GuiTest, PointerOverRxVolumeReplacesAStatusMessage) {
     window.show_status(u"Write successful !");
     EXPECT_EQ(status(), "Write successful !");
-    hover(widget("Slider1"));
+    hover(widget("rx_volume"));
     EXPECT_EQ(status(), "Rx Volume 1-9   (Default 8)");
     // The help texts keep their trailing spaces.
-    hover(widget("Check16"));
+    hover(widget("dcd"));
     EXPECT_EQ(status(),
               "Software DCD: 0:  Blue led  display squelch  1: Blue led  display  Software DCD ");
 }
 
 TEST_F(GuiTest, TheTitleTakesItsHoverLook) {
-    auto* title = widget<QLabel>("Label20");
+    auto* title = widget<QLabel>("title_label");
     EXPECT_FALSE(title->font().underline());
     hover(title);
     EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -261,42 +268,42 @@ TEST_F(GuiTest, TheTitleTakesItsHoverLook) {
 
 TEST_F(GuiTest, LoadDefaultShowsInEveryWidgetWithoutEcho) {
     int text_changes = 0;
-    window.Text1.on_change.connect([&] { ++text_changes; });
+    window.callsign.on_change.connect([&] { ++text_changes; });
     int slider_updates = 0;
-    window.Slider3.on_update.connect([&] { ++slider_updates; });
-    QTest::mouseClick(widget("Command0"), Qt::LeftButton);
+    window.squelch.on_update.connect([&] { ++slider_updates; });
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
     EXPECT_EQ(status(), "Default Load Successed");
-    EXPECT_EQ(edit("Text1")->text(), "NOCALL");
-    EXPECT_EQ(widget<QSlider>("Slider1")->value(), 8);
-    EXPECT_TRUE(view.option_button("Option2", 0)->isChecked());
+    EXPECT_EQ(edit("callsign")->text(), "NOCALL");
+    EXPECT_EQ(widget<QSlider>("rx_volume")->value(), 8);
+    EXPECT_TRUE(view.option_button("decode_output", 0)->isChecked());
     EXPECT_EQ(text_changes, 1);
     EXPECT_EQ(slider_updates, 1);
     expect_view_mirrors(view, window);
 }
 
 TEST_F(GuiTest, SlidersAndOptionButtonsSetTheirControls) {
-    auto* squelch = widget<QSlider>("Slider3");
+    auto* squelch = widget<QSlider>("squelch");
     squelch->setFocus();
     QTest::keyClick(squelch, Qt::Key_Right);
     QTest::keyClick(squelch, Qt::Key_Right);
-    EXPECT_EQ(window.Slider3.value(), 2);
-    QTest::mouseClick(view.option_button("Option2", 2), Qt::LeftButton);
-    QTest::mouseClick(view.option_button("Option2", 1), Qt::LeftButton);
-    EXPECT_EQ(window.Option2.selected(), 1u);
-    EXPECT_FALSE(view.option_button("Option2", 2)->isChecked());
+    EXPECT_EQ(window.squelch.value(), 2);
+    QTest::mouseClick(view.option_button("decode_output", 2), Qt::LeftButton);
+    QTest::mouseClick(view.option_button("decode_output", 1), Qt::LeftButton);
+    EXPECT_EQ(window.decode_output.selected(), 1u);
+    EXPECT_FALSE(view.option_button("decode_output", 2)->isChecked());
 }
 
 TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
-    auto* monitor = widget<QPlainTextEdit>("TxtDisp");
+    auto* monitor = widget<QPlainTextEdit>("monitor");
     EXPECT_TRUE(monitor->visibleRegion().isEmpty());
     view.toggle_monitor();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->visibleRegion().isEmpty(); }));
-    EXPECT_FALSE(widget("Check7")->visibleRegion().isEmpty());
+    EXPECT_FALSE(widget("high_altitude")->visibleRegion().isEmpty());
 
     std::u16string log;
     for (int i = 0; i < 60; ++i)
         log += u"0" + std::u16string(1, char16_t(u'0' + i % 10)) + u"=line\r\n";
-    window.TxtDisp.set_text(log);
+    window.monitor.set_text(log);
     EXPECT_EQ(monitor->toPlainText(), shown_text(log));
     EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
     // The last line is in view (at a scale where only part of the line above it fits, the bar
@@ -312,7 +319,7 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
 TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
     // The window as the screen allows it: smaller than the form.
     view.resize(view.designed_size() / 2);
-    QWidget* exit = widget("Command3");
+    QWidget* exit = widget("exit_button");
     ASSERT_TRUE(QTest::qWaitFor([&] { return exit->visibleRegion().isEmpty(); }));
     exit->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exit->visibleRegion().isEmpty(); }));

@@ -22,13 +22,13 @@ TEST(Receive, ARecordIsAppliedAsItArrivesInChunks) {
     EXPECT_EQ(w.ConfigReceived, 0);
     receive_bytes(w, "0=AXY");
     EXPECT_EQ(w.ConfigReceived, 1);
-    EXPECT_EQ(w.Label17.caption(), u"AXY");
-    EXPECT_TRUE(w.Check2.enabled());
+    EXPECT_EQ(w.tracker_version.caption(), u"AXY");
+    EXPECT_TRUE(w.digipeater.enabled());
     receive_bytes(w, "Z");
-    EXPECT_EQ(w.Check2.value(), toolkit::CheckBox::clear);
+    EXPECT_EQ(w.digipeater.value(), toolkit::CheckBox::clear);
     receive_bytes(w, "T1\r\n");
-    EXPECT_EQ(w.Label17.caption(), u"AXYZT1");
-    EXPECT_EQ(w.Check2.value(), toolkit::CheckBox::greyed);
+    EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1");
+    EXPECT_EQ(w.digipeater.value(), toolkit::CheckBox::greyed);
     EXPECT_TRUE(w.line_buffer.empty());
 }
 
@@ -36,10 +36,10 @@ TEST(Receive, FlagsAndLineEnds) {
     MainWindow w;
     receive_bytes(w, "03=1\r\n");
     EXPECT_EQ(w.ConfigReceived, 0);
-    EXPECT_TRUE(w.Option2.value(0));
+    EXPECT_TRUE(w.decode_output.value(0));
     receive_bytes(w, "02=3\n");
     EXPECT_EQ(w.ConfigReceived, 1);
-    EXPECT_EQ(w.Combo2.text(), u"180ms");
+    EXPECT_EQ(w.ptt_delay.text(), u"180ms");
 
     receive_bytes(w, "SETUP");
     EXPECT_EQ(w.SetupAcknowledged, 1);
@@ -48,44 +48,44 @@ TEST(Receive, FlagsAndLineEnds) {
     receive_bytes(w, "\rOKAY01=X");
     EXPECT_EQ(w.WriteAcknowledged, 1);
     EXPECT_EQ(w.line_buffer, u"AY01=X");
-    EXPECT_EQ(w.Text1.text(), u"");
+    EXPECT_EQ(w.callsign.text(), u"");
 
     for (const char* end : {"\n", "\r", "\r\n", "\r\n\r\n"}) {
         receive_bytes(w, std::string("16=144.6400") + end);
         EXPECT_TRUE(w.line_buffer.empty()) << end;
     }
     receive_bytes(w, "30=ABC\r\n31=X\r\n");
-    EXPECT_EQ(w.Text25.text(), u"");
-    EXPECT_EQ(w.Combo15.text(), u"");
+    EXPECT_EQ(w.passcode.text(), u"");
+    EXPECT_EQ(w.server.text(), u"");
 }
 
 TEST(Receive, ACutOffRecordKeepsWhatArrived) {
     MainWindow w;
-    w.Combo5.set_text(u"5");
+    w.ssid.set_text(u"5");
     receive_bytes(w, "01=NOCAL");
-    EXPECT_EQ(w.Text1.text(), u"NOCAL");
-    EXPECT_EQ(w.Combo5.text(), u"5");
+    EXPECT_EQ(w.callsign.text(), u"NOCAL");
+    EXPECT_EQ(w.ssid.text(), u"5");
 }
 
 TEST(Receive, EchoOnlyWhileTheGprsPageIsShown) {
     MainWindow w;
     receive_bytes(w, "AB\r\n");
-    EXPECT_EQ(w.Text24.text(), u"");
-    w.SSTab1.set_current_page(1);
+    EXPECT_EQ(w.gprs_monitor.text(), u"");
+    w.tabs.set_current_page(1);
     receive_bytes(w, "AB\r\n");
-    EXPECT_EQ(w.Text24.text(), u"AB\r\n");
-    EXPECT_EQ(w.Text24.caret(), 4u);
+    EXPECT_EQ(w.gprs_monitor.text(), u"AB\r\n");
+    EXPECT_EQ(w.gprs_monitor.caret(), 4u);
 }
 
 TEST(Receive, GprsRepliesFillThePageTrimmed) {
     MainWindow w;
     receive_bytes(w, "+CIPSTART: \"TCP\", \"euro.aprs2.net\", 14580\r\n");
-    EXPECT_EQ(w.Combo15.text(), u"euro.aprs2.net");
-    EXPECT_EQ(w.Text20.text(), u"14580");
+    EXPECT_EQ(w.server.text(), u"euro.aprs2.net");
+    EXPECT_EQ(w.server_port.text(), u"14580");
     receive_bytes(w, "+CIPPACK: 1, \"user NOCALL-9 pass 1234 vers x\"\r\n");
-    EXPECT_EQ(w.Text27.text(), u"NOCALL");
-    EXPECT_EQ(w.Combo17.text(), u"9");
-    EXPECT_EQ(w.Text25.text(), u"1234");
+    EXPECT_EQ(w.gprs_callsign.text(), u"NOCALL");
+    EXPECT_EQ(w.gprs_ssid.text(), u"9");
+    EXPECT_EQ(w.passcode.text(), u"1234");
 }
 
 TEST(Receive, EventsOfTheSerialPort) {
@@ -96,7 +96,7 @@ TEST(Receive, EventsOfTheSerialPort) {
     // The tracker talks as soon as the port opens: the first 200 ms are discarded.
     host.serial().connect([](test::VirtualSerialPort&, const test::PortEvent&) {});
     START(p);
-    EXPECT_EQ(p.window.Label19.caption(), u"ComPortCOM3 is Open , Connecting.....");
+    EXPECT_EQ(p.window.status_line.caption(), u"ComPortCOM3 is Open , Connecting.....");
     EXPECT_EQ(host.serial().device(), link::device_for_port(u"COM3"));
     EXPECT_EQ(host.serial().settings(), "9600,n,8,1");
 
@@ -104,14 +104,14 @@ TEST(Receive, EventsOfTheSerialPort) {
     host.serial().arrive(host.now_ms() + 10, "16=144.6400\r\n");
     host.serial().on_comm(platform::kEventBreak);  // not a receive event: nothing
     WaitMilliseconds(p, 20);
-    EXPECT_EQ(w.Text3.text(), u"144.6400");
+    EXPECT_EQ(w.frequency.text(), u"144.6400");
 
     // Bytes that arrive while a fresh port settles never reach the line buffer.
     host.serial().close();
     host.schedule(host.now_ms() + 50,
                   [&] { host.serial().arrive(host.now_ms(), "16=999.9999\r\nSE"); });
     START(p);
-    EXPECT_EQ(w.Text3.text(), u"144.6400");
+    EXPECT_EQ(w.frequency.text(), u"144.6400");
     EXPECT_EQ(w.SetupAcknowledged, 0);
     EXPECT_EQ(host.serial().read_all(), "");
 }
@@ -127,7 +127,7 @@ TEST(PortSettings, AReadOpensThePortItStoredEvenWhenTheFileCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::is_directory(blocked));
     START(p);
     EXPECT_EQ(host.serial().device(), "/dev/pts/7");
-    EXPECT_EQ(p.window.Label19.caption(), u"ComPort/dev/pts/7 is Open , Connecting.....");
+    EXPECT_EQ(p.window.status_line.caption(), u"ComPort/dev/pts/7 is Open , Connecting.....");
 }
 
 }  // namespace

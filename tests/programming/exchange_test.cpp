@@ -73,22 +73,22 @@ TEST_F(Exchanges, StopAtEveryPhaseOfAReadEndsItStopped) {
         h.serial().connect(t);
         app::Program p(h, settings.path());
         auto& w = p.window;
-        w.CmbCommPort.set_text(u"COM1");
-        w.Command2.set_enabled(true);
+        w.com_port.set_text(u"COM1");
+        w.write_button.set_enabled(true);
         h.schedule(c.at, [&] {
-            w.Command1.click();
+            w.read_button.click();
             // Taken once: a second click does nothing more.
-            EXPECT_FALSE(w.Command1.enabled());
+            EXPECT_FALSE(w.read_button.enabled());
         });
-        w.Command1.click();
+        w.read_button.click();
 
         ASSERT_TRUE(p.last_outcome);
         EXPECT_EQ(p.last_outcome->kind, Kind::stopped);
         EXPECT_EQ(h.serial().transcript().back(), close_at(c.closed_at, h.serial().baud()));
-        EXPECT_EQ(w.Label19.caption(), c.status);
-        EXPECT_FALSE(w.Command2.enabled());
-        EXPECT_TRUE(w.Command1.enabled());
-        EXPECT_EQ(w.Command1.caption(), u"Read Config");
+        EXPECT_EQ(w.status_line.caption(), c.status);
+        EXPECT_FALSE(w.write_button.enabled());
+        EXPECT_TRUE(w.read_button.enabled());
+        EXPECT_EQ(w.read_button.caption(), u"Read Config");
         EXPECT_EQ(backups(p), 0u);
     }
 }
@@ -100,8 +100,8 @@ TEST_F(Exchanges, TheGprsTabCannotBeSelectedDuringAReadOrAWrite) {
     auto& w = program.window;
     for (std::uint32_t offset : {1500u, 3000u, 4500u}) {
         host.schedule(host.now_ms() + offset, [&] {
-            EXPECT_FALSE(w.SSTab1.tab_enabled(1));
-            w.SSTab1.select(1);
+            EXPECT_FALSE(w.tabs.tab_enabled(1));
+            w.tabs.select(1);
         });
     }
     read_tracker();
@@ -111,14 +111,14 @@ TEST_F(Exchanges, TheGprsTabCannotBeSelectedDuringAReadOrAWrite) {
     const std::size_t first = host.serial().transcript().size();
     for (std::uint32_t offset : {1000u, 2500u, 4000u}) {
         host.schedule(host.now_ms() + offset, [&] {
-            w.SSTab1.select(1);
-            w.Command0.click();  // Load Default is refused too
+            w.tabs.select(1);
+            w.load_default_button.click();  // Load Default is refused too
         });
     }
-    w.Command2.click();
+    w.write_button.click();
 
-    EXPECT_EQ(w.SSTab1.current_page(), 0);
-    EXPECT_TRUE(w.SSTab1.tab_enabled(1));
+    EXPECT_EQ(w.tabs.current_page(), 0);
+    EXPECT_TRUE(w.tabs.tab_enabled(1));
     const auto events = transcript_from(first);
     for (const char* module_text : {"ATE1", "GPRS1", "+++", "AT+"}) {
         EXPECT_FALSE(wrote(events, module_text)) << module_text;
@@ -126,7 +126,7 @@ TEST_F(Exchanges, TheGprsTabCannotBeSelectedDuringAReadOrAWrite) {
     EXPECT_FALSE(tracker->relaying());
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::success);
-    EXPECT_EQ(w.Label19.caption(), u"Write successful !");
+    EXPECT_EQ(w.status_line.caption(), u"Write successful !");
 }
 
 // Fault 5: records 00 to 10 and no more: the read is incomplete, names what is missing, keeps
@@ -136,16 +136,16 @@ TEST_F(Exchanges, ACutShortReportIsIncomplete) {
     records.resize(10);  // 00 to 10
     connect({.records = records});
     auto& w = program.window;
-    w.Command1.click();
+    w.read_button.click();
 
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::incomplete);
     EXPECT_EQ(program.last_outcome->missing.front(), u"12");
     EXPECT_EQ(program.last_outcome->missing.back(), u"28");
-    EXPECT_EQ(w.Label19.caption(),
+    EXPECT_EQ(w.status_line.caption(),
               u"Read incomplete, records not received: 12 13 14 15 16 17 18 19 20 21 22 23 24 "
               u"25 26 27 28");
-    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_FALSE(w.write_button.enabled());
     EXPECT_EQ(backups(program), 0u);
     // The port stayed open one more wait, in which nothing came.
     EXPECT_EQ(host.serial().transcript().back(), close_at(3709 + 501 * 3, 9600));
@@ -155,10 +155,10 @@ TEST_F(Exchanges, ACutShortReportIsIncomplete) {
 TEST_F(Exchanges, RecordsArrivingLateAreWaitedFor) {
     // A slow tracker: each line takes 120 ms to start.
     connect({.response_ms = 120});
-    program.window.Command1.click();
+    program.window.read_button.click();
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::success);
-    EXPECT_EQ(program.window.Text27.text(), u"NOCALL");
+    EXPECT_EQ(program.window.gprs_callsign.text(), u"NOCALL");
 }
 
 // Fault 6: the link stops passing data after record 15: the OKs of the early records do not
@@ -171,12 +171,12 @@ TEST_F(Exchanges, AWriteStalledAfterRecord15Fails) {
     });
     read_tracker();
     auto& w = program.window;
-    w.Command2.click();
+    w.write_button.click();
 
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::failed);
-    EXPECT_EQ(w.Label19.caption(), u"Write failure , Please try again !");
-    EXPECT_TRUE(w.Command2.enabled());
+    EXPECT_EQ(w.status_line.caption(), u"Write failure , Please try again !");
+    EXPECT_TRUE(w.write_button.enabled());
 }
 
 // Fault 4: with no port stored, every dialogue opens the port the box shows; an empty box
@@ -187,13 +187,13 @@ TEST_F(Exchanges, WithNoStoredPortTheDialoguesUseThePortBox) {
         std::function<void(app::Program&)> start;
     };
     const Case cases[] = {
-        {"GPRS page", [](app::Program& p) { p.window.SSTab1.select(1); }},
+        {"GPRS page", [](app::Program& p) { p.window.tabs.select(1); }},
         {"Write after Load Default",
          [](app::Program& p) {
-             p.window.Command0.click();
-             p.window.Command2.click();
+             p.window.load_default_button.click();
+             p.window.write_button.click();
          }},
-        {"Exit", [](app::Program& p) { p.window.Command3.click(); }},
+        {"Exit", [](app::Program& p) { p.window.exit_button.click(); }},
     };
     for (const auto& c : cases) {
         for (const char16_t* box : {u"COM5", u""}) {
@@ -202,7 +202,7 @@ TEST_F(Exchanges, WithNoStoredPortTheDialoguesUseThePortBox) {
             VirtualHost h;
             app::Program p(h, settings.path());
             p.open_window();
-            p.window.CmbCommPort.set_text(box);
+            p.window.com_port.set_text(box);
             h.yes_no_answers = {true};
             try {
                 c.start(p);
@@ -215,9 +215,9 @@ TEST_F(Exchanges, WithNoStoredPortTheDialoguesUseThePortBox) {
                 EXPECT_EQ(events.front().bytes, "/dev/ttyS4");
             } else {
                 EXPECT_TRUE(events.empty());
-                EXPECT_NE(p.window.Label19.caption().find(u"Choose a port first"),
+                EXPECT_NE(p.window.status_line.caption().find(u"Choose a port first"),
                           std::u16string::npos)
-                    << platform::to_utf8(p.window.Label19.caption());
+                    << platform::to_utf8(p.window.status_line.caption());
             }
         }
     }
@@ -229,8 +229,8 @@ TEST_F(Exchanges, ExitDuringAReadEndsTheReadFirst) {
     connect({.answer_setup_at = std::nullopt});
     auto& w = program.window;
     host.yes_no_answers = {true};
-    host.schedule(2900, [&] { w.Command3.click(); });
-    EXPECT_THROW(w.Command1.click(), ProgramTerminated);
+    host.schedule(2900, [&] { w.exit_button.click(); });
+    EXPECT_THROW(w.read_button.click(), ProgramTerminated);
 
     const auto events = transcript_from(0);
     ASSERT_GE(events.size(), 5u);
@@ -250,12 +250,12 @@ TEST_F(Exchanges, ClosingTheWindowDuringAWriteStopsItFirst) {
     program.close_deferred = [&] { closed = program.close_window(); };
     const std::uint32_t at = host.now_ms();
     host.schedule(at + 1000, [&] { EXPECT_FALSE(program.close_window()); });
-    w.Command2.click();
+    w.write_button.click();
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(program.last_outcome->kind, Kind::stopped);
     EXPECT_EQ(host.serial().transcript().back(), close_at(at + 1005, 9600));
-    EXPECT_EQ(w.Label19.caption(),
+    EXPECT_EQ(w.status_line.caption(),
               u"Write failure , Please try again !\r\nStopped: the tracker may now hold a "
               u"partial configuration");
 }
@@ -265,47 +265,48 @@ TEST_F(Exchanges, ClosingTheWindowDuringAWriteStopsItFirst) {
 TEST_F(Exchanges, ASilentModuleFailsTheReadAndSaveAndWriteSendsNothing) {
     connect_filtered({.in_setup = true}, [this](const PortEvent&) { return !tracker->relaying(); });
     auto& w = program.window;
-    w.CmbCommPort.set_text(u"COM1");
-    w.SSTab1.select(1);
+    w.com_port.set_text(u"COM1");
+    w.tabs.select(1);
 
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::failed);
-    EXPECT_TRUE(w.Text24.text().ends_with(u"Read failed: no answer from the GPRS module\r\n"))
-        << platform::to_utf8(w.Text24.text());
-    EXPECT_TRUE(w.SSTab1.tab_enabled(0));
+    EXPECT_TRUE(w.gprs_monitor.text().ends_with(u"Read failed: no answer from the GPRS module\r\n"))
+        << platform::to_utf8(w.gprs_monitor.text());
+    EXPECT_TRUE(w.tabs.tab_enabled(0));
 
     const std::size_t first = host.serial().transcript().size();
-    w.Check17.set_value(toolkit::CheckBox::ticked);
-    w.Text18.set_text(u"internet");
-    w.Command7.click();
+    w.apn_enabled.set_value(toolkit::CheckBox::ticked);
+    w.apn.set_text(u"internet");
+    w.gprs_write_button.click();
     EXPECT_TRUE(transcript_from(first).empty());
     EXPECT_EQ(program.last_outcome->kind, Kind::failed);
-    EXPECT_TRUE(w.Text24.text().ends_with(
+    EXPECT_TRUE(w.gprs_monitor.text().ends_with(
         u"Save and Write failed: nothing sent: neither the module nor you filled callsign, "
         u"passcode, server\r\n"))
-        << platform::to_utf8(w.Text24.text());
+        << platform::to_utf8(w.gprs_monitor.text());
 }
 
 // Fault 3: a port error in a page sequence is shown on the GPRS page.
 TEST_F(Exchanges, PortErrorsOfThePageSequencesShowOnThePage) {
     connect({.in_setup = true});
     auto& w = program.window;
-    w.CmbCommPort.set_text(u"COM1");
-    w.SSTab1.select(1);
+    w.com_port.set_text(u"COM1");
+    w.tabs.select(1);
     ASSERT_TRUE(program.last_outcome->ok());
 
     host.schedule(host.now_ms() + 700, [&] { host.serial().vanish(); });
-    w.Command7.click();
+    w.gprs_write_button.click();
     EXPECT_EQ(program.last_outcome->kind, Kind::port_lost);
-    EXPECT_NE(w.Text24.text().find(u"Save and Write failed, port lost: "), std::u16string::npos)
-        << platform::to_utf8(w.Text24.text());
+    EXPECT_NE(w.gprs_monitor.text().find(u"Save and Write failed, port lost: "),
+              std::u16string::npos)
+        << platform::to_utf8(w.gprs_monitor.text());
 
     host.serial().fail_open("busy");
-    w.Command6.click();
+    w.gprs_read_button.click();
     EXPECT_EQ(program.last_outcome->kind, Kind::failed);
-    EXPECT_NE(w.Text24.text().find(u"Read failed: ComPortCOM1 cannot be opened"),
+    EXPECT_NE(w.gprs_monitor.text().find(u"Read failed: ComPortCOM1 cannot be opened"),
               std::u16string::npos)
-        << platform::to_utf8(w.Text24.text());
+        << platform::to_utf8(w.gprs_monitor.text());
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsWithoutOpeningAny) {
     };
     const Case cases[] = {
         // Nothing chosen: no port is configured (not COM1, which may be someone else's device).
-        {"first run", u"", u"", ""},
-        {"remembered port not listed", u"/dev/pts/7", u"/dev/pts/7", "/dev/pts/7"},
+        {"first run", u"", u"", u""},
+        {"remembered port not listed", u"/dev/pts/7", u"/dev/pts/7", u"/dev/pts/7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,19 +43,20 @@ TEST(WindowOpening, RemembersThePortAndListsThePortsWithoutOpeningAny) {
         }
         p.open_window();
 
-        EXPECT_EQ(p.window.CmbCommPort.text(), c.shown);
-        EXPECT_EQ(p.window.CmbCommPort.items(),
+        EXPECT_EQ(p.window.com_port.text(), c.shown);
+        EXPECT_EQ(p.window.com_port.items(),
                   (std::vector<std::u16string>{
                       u"/dev/ttyS0", u"CP2102 USB to UART Bridge Controller (/dev/ttyUSB0)",
                       u"Arduino (/dev/ttyACM0) - no permission"}));
         // Opening would toggle DTR and RTS on whatever is attached.
         EXPECT_TRUE(host.serial().transcript().empty());
-        EXPECT_EQ(host.serial().device(), c.configured);
+        EXPECT_EQ(host.serial().device(),
+                  c.configured.empty() ? std::string() : link::device_for_port(c.configured));
         EXPECT_EQ(host.serial().settings(), "9600,n,8,1");
         // The initial states.
-        EXPECT_EQ(p.window.Text17.text(), u"--");
-        EXPECT_EQ(p.window.Text5.text(), u"----");
-        EXPECT_FALSE(p.window.Text3.enabled());
+        EXPECT_EQ(p.window.time_slot_second.text(), u"--");
+        EXPECT_EQ(p.window.ctcss.text(), u"----");
+        EXPECT_FALSE(p.window.frequency.enabled());
     }
 }
 
@@ -66,14 +67,14 @@ TEST(PortList, APickPutsThePortsNameInTheBoxAndANoPermissionPickTellsTheFix) {
                   {.name = "/dev/ttyS4", .device = "/dev/ttyS4", .accessible = false}};
     app::Program p(host, folder.path());
     p.open_window();
-    auto& box = p.window.CmbCommPort;
+    auto& box = p.window.com_port;
 
     box.pick(0);
     EXPECT_EQ(box.text(), u"/dev/ttyUSB0");
-    EXPECT_EQ(p.window.Label19.caption(), u"");
+    EXPECT_EQ(p.window.status_line.caption(), u"");
     box.pick(1);
     EXPECT_EQ(box.text(), u"/dev/ttyS4");
-    EXPECT_EQ(p.window.Label19.caption(),
+    EXPECT_EQ(p.window.status_line.caption(),
               u"/dev/ttyS4: no permission to open it. Add your user to the dialout group "
               u"(sudo usermod -aG dialout $USER) and log in again.");
 
@@ -107,7 +108,7 @@ using Exit = Scenario;
 TEST_F(Exit, YesSendsExitTwice200MsApartAndEndsTheProgram) {
     connect();
     host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.Command3.click(), ProgramTerminated);
+    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
 
     EXPECT_EQ(host.serial().transcript(),
               (std::vector<PortEvent>{open_at(1000, 9600, device), write_at(1402, 9600, "EXIT"),
@@ -118,11 +119,11 @@ TEST_F(Exit, YesSendsExitTwice200MsApartAndEndsTheProgram) {
 TEST_F(Exit, NoClosesThePortAndSendsNothing) {
     connect();
     host.yes_no_answers = {false};
-    program.window.Command3.click();
+    program.window.exit_button.click();
 
     EXPECT_EQ(host.serial().transcript(),
               (std::vector<PortEvent>{open_at(1000, 9600, device), close_at(1201, 9600)}));
-    EXPECT_EQ(program.window.Label19.caption(), u"ComPortCOM1 is Open , Connecting.....");
+    EXPECT_EQ(program.window.status_line.caption(), u"ComPortCOM1 is Open , Connecting.....");
 }
 
 TEST_F(Exit, PortAlreadyOpenIsUsedAsItIs) {
@@ -131,7 +132,7 @@ TEST_F(Exit, PortAlreadyOpenIsUsedAsItIs) {
     const std::size_t first = host.serial().transcript().size();
     const std::uint32_t at = host.now_ms();
     host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.Command3.click(), ProgramTerminated);
+    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
 
     EXPECT_EQ(transcript_from(first),
               (std::vector<PortEvent>{write_at(at + 201, 4800, "EXIT"),
@@ -141,7 +142,7 @@ TEST_F(Exit, PortAlreadyOpenIsUsedAsItIs) {
 TEST_F(Exit, PortThatCannotBeOpenedStillEndsTheProgramOnYes) {
     host.serial().fail_open("No such file or directory");
     host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.Command3.click(), ProgramTerminated);
+    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
     EXPECT_TRUE(host.serial().transcript().empty());
 }
 

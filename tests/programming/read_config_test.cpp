@@ -45,7 +45,7 @@ using ReadConfig = Scenario;
 TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDisp) {
     connect({.answer_setup_at = 3});
     auto& w = program.window;
-    w.Command1.click();
+    w.read_button.click();
 
     // SETUP every 501 ms from 2206; the SE line arrives in the wait after the third, so the
     // fourth goes out and the first DISP right after it, 1503 ms after the first SETUP. The
@@ -59,21 +59,21 @@ TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDis
                             u"ComPortCOM1 is Open , Connecting.....", attempt_text(1),
                             attempt_text(2), attempt_text(3), attempt_text(4),
                             u"Connection is successful\r\n", u"Read successfully"}));
-    EXPECT_TRUE(w.Command2.enabled());
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_TRUE(w.write_button.enabled());
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_TRUE(w.line_buffer.empty());
     EXPECT_EQ(w.ConnectAttempt, 4);
     EXPECT_EQ(w.DispAttempt, 1);
 
     // The records, the last one (29) included, reached the editor.
-    EXPECT_EQ(w.Label17.caption(), u"AXYZT1.0");
-    EXPECT_EQ(w.Text1.text(), u"NOCALL");
-    EXPECT_EQ(w.Combo5.text(), u"9");
-    EXPECT_EQ(w.Text3.text(), u"144.6400");
-    EXPECT_EQ(w.Combo14.text(), u"Off Duty");
-    EXPECT_EQ(w.Text27.text(), u"NOCALL");
+    EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.callsign.text(), u"NOCALL");
+    EXPECT_EQ(w.ssid.text(), u"9");
+    EXPECT_EQ(w.frequency.text(), u"144.6400");
+    EXPECT_EQ(w.mic_e_message.text(), u"Off Duty");
+    EXPECT_EQ(w.gprs_callsign.text(), u"NOCALL");
 
     // The fixed port settings were stored first, and the read left a backup.
     const auto ini = program.settings_file();
@@ -86,17 +86,17 @@ TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDis
 TEST_F(ReadConfig, TrackerThatNeverAnswersGetsThirtySetupsAndTheReadFails) {
     connect({.answer_setup_at = std::nullopt});
     auto& w = program.window;
-    w.Command1.click();
+    w.read_button.click();
 
     std::vector<PortEvent> expected = read_opening(1000);
     for (std::uint32_t n = 0; n < 30; ++n) expected.push_back(setup_at(2206 + 501 * n));
     // No wait after the thirtieth.
     expected.push_back(close_at(2206 + 501 * 29, 9600));
     EXPECT_EQ(host.serial().transcript(), expected);
-    EXPECT_EQ(w.Label19.caption(), attempt_text(30) + u"\r\nConnection fails");
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_EQ(w.status_line.caption(), attempt_text(30) + u"\r\nConnection fails");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_FALSE(w.write_button.enabled());
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_EQ(backups(program), 0u);
 }
@@ -104,7 +104,7 @@ TEST_F(ReadConfig, TrackerThatNeverAnswersGetsThirtySetupsAndTheReadFails) {
 TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
     connect({.answer_disp = false});
     auto& w = program.window;
-    w.Command1.click();
+    w.read_button.click();
 
     const auto transcript =
         read_opening(1000) +
@@ -114,9 +114,9 @@ TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
     EXPECT_EQ(host.serial().transcript(), transcript);
     std::u16string expected = u"Connection is successful\r\n";
     for (int i = 0; i < 5; ++i) expected += u"Read Error..Again  try  read..........";
-    EXPECT_EQ(w.Label19.caption(), expected);
-    EXPECT_FALSE(w.Command2.enabled());
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
+    EXPECT_EQ(w.status_line.caption(), expected);
+    EXPECT_FALSE(w.write_button.enabled());
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_EQ(w.SetupAcknowledged, 0);
 }
@@ -128,9 +128,9 @@ TEST_F(ReadConfig, PortTextNotBeginningWithComBecomesCom1BeforeAnythingIsStored)
     for (const char16_t* text : {u"com3", u"tty"}) {
         const std::size_t first = host.serial().transcript().size();
         const std::uint32_t at = host.now_ms();
-        w.CmbCommPort.set_text(text);
-        w.Command1.click();
-        EXPECT_EQ(w.CmbCommPort.text(), u"COM1");
+        w.com_port.set_text(text);
+        w.read_button.click();
+        EXPECT_EQ(w.com_port.text(), u"COM1");
         EXPECT_EQ(
             link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, program.settings_file()),
             u"COM1");
@@ -147,9 +147,9 @@ TEST_F(ReadConfig, PortTextsKeptAsTyped) {
 #endif
     for (const auto& text : texts) {
         std::size_t first = host.serial().transcript().size();
-        w.CmbCommPort.set_text(text);
-        w.Command1.click();
-        EXPECT_EQ(w.CmbCommPort.text(), text);
+        w.com_port.set_text(text);
+        w.read_button.click();
+        EXPECT_EQ(w.com_port.text(), text);
         EXPECT_EQ(transcript_from(first).front().bytes, link::device_for_port(text));
     }
 }
@@ -157,50 +157,54 @@ TEST_F(ReadConfig, PortTextsKeptAsTyped) {
 TEST_F(ReadConfig, PortThatCannotBeOpenedEndsTheReadCleanlyAfterTheReset) {
     connect();
     auto& w = program.window;
-    w.Command0.click();  // Load Default fills every field
-    w.Label17.set_caption(u"AXYZT1.0");
+    w.load_default_button.click();  // Load Default fills every field
+    w.tracker_version.set_caption(u"AXYZT1.0");
     host.serial().fail_open("No such file or directory");
-    w.Command1.click();
+    w.read_button.click();
 
     EXPECT_TRUE(host.serial().transcript().empty());
-    EXPECT_EQ(w.Label19.caption(), u"ComPortCOM1 cannot be opened: " + platform::from_utf8(device) +
-                                       u": No such file or directory");
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_FALSE(w.Command2.enabled());
+    EXPECT_EQ(w.status_line.caption(), u"ComPortCOM1 cannot be opened: " +
+                                           platform::from_utf8(device) +
+                                           u": No such file or directory");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_FALSE(w.write_button.enabled());
     EXPECT_FALSE(host.serial().is_open());
 
     // The reset ran before the open.
-    for (const auto* box : {&w.Text1, &w.Text4, &w.Text6, &w.Text7, &w.Text10, &w.Text8, &w.Text15,
-                            &w.Text16, &w.Text17, &w.Text3, &w.TxtDisp}) {
-        EXPECT_EQ(box->text(), u"") << box->name();
-    }
-    for (const auto* box : {&w.Combo5, &w.Combo1, &w.Combo9, &w.Combo10, &w.Combo11, &w.Combo12,
-                            &w.Combo13, &w.Combo18, &w.Combo3, &w.Combo6, &w.Combo4}) {
+    for (const auto* box :
+         {&w.callsign, &w.symbol, &w.status_text, &w.comment, &w.delay_time, &w.low_speed,
+          &w.turn_time, &w.telemetry_every, &w.time_slot_second, &w.frequency, &w.monitor}) {
         EXPECT_EQ(box->text(), u"") << box->name();
     }
     for (const auto* box :
-         {&w.Check1, &w.Check2, &w.Check3, &w.Check4, &w.Check5, &w.Check6, &w.Check7, &w.Check8,
-          &w.Check9, &w.Check10, &w.Check11, &w.Check12, &w.Check13, &w.Check15, &w.Check16}) {
+         {&w.ssid, &w.path1, &w.path1_hops, &w.path2, &w.path2_hops, &w.path3, &w.path3_hops,
+          &w.distance_unit, &w.transmit_mode, &w.longitude_offset, &w.latitude_offset}) {
+        EXPECT_EQ(box->text(), u"") << box->name();
+    }
+    for (const auto* box :
+         {&w.mic_e, &w.digipeater, &w.beep, &w.map_offset, &w.auto_power_off, &w.virtual_gps,
+          &w.high_altitude, &w.busy_wait, &w.serial_ui_out, &w.voltage, &w.temperature, &w.tf_x,
+          &w.telemetry, &w.blue_led, &w.dcd}) {
         EXPECT_EQ(box->value(), toolkit::CheckBox::clear) << box->name();
     }
-    EXPECT_FALSE(w.Option2.selected());
-    EXPECT_FALSE(w.Option1.selected());
+    EXPECT_FALSE(w.decode_output.selected());
+    EXPECT_FALSE(w.tx_power.selected());
     // The volume sliders cannot show 0: they rest at their lowest position.
-    EXPECT_EQ(w.Slider2.value(), w.Slider2.min());
-    EXPECT_EQ(w.Slider1.value(), w.Slider1.min());
-    EXPECT_EQ(w.Slider3.value(), 1);
-    EXPECT_EQ(w.Text2.text(), u"!3035.00N/11417.00ErPHG1010");
+    EXPECT_EQ(w.tx_volume.value(), w.tx_volume.min());
+    EXPECT_EQ(w.rx_volume.value(), w.rx_volume.min());
+    EXPECT_EQ(w.squelch.value(), 1);
+    EXPECT_EQ(w.virtual_gps_report.text(), u"!3035.00N/11417.00ErPHG1010");
     for (const toolkit::Control* c : std::initializer_list<const toolkit::Control*>{
-             &w.Text2, &w.Text16, &w.Check14, &w.Combo8}) {
+             &w.virtual_gps_report, &w.telemetry_every, &w.time_slot, &w.digi_alias}) {
         EXPECT_FALSE(c->enabled()) << c->name();
     }
     // Fields outside the reset keep their contents.
-    EXPECT_EQ(w.Label17.caption(), u"AXYZT1.0");
-    EXPECT_EQ(w.Combo2.text(), u"300ms");
-    EXPECT_EQ(w.Combo14.text(), u"Off Duty");
-    EXPECT_EQ(w.Combo16.text(), u"ON");
-    EXPECT_EQ(w.Combo7.text(), u"/");
+    EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.ptt_delay.text(), u"300ms");
+    EXPECT_EQ(w.mic_e_message.text(), u"Off Duty");
+    EXPECT_EQ(w.backlight.text(), u"ON");
+    EXPECT_EQ(w.symbol_table.text(), u"/");
 }
 
 TEST_F(ReadConfig, ClickWhileAnotherDialogueHoldsThePortResetsAndClosesIt) {
@@ -209,13 +213,13 @@ TEST_F(ReadConfig, ClickWhileAnotherDialogueHoldsThePortResetsAndClosesIt) {
     link::START(program);
     std::size_t first = host.serial().transcript().size();
     const std::uint32_t at = host.now_ms();
-    w.Text1.set_text(u"N0CALL");
-    w.Command1.click();
+    w.callsign.set_text(u"N0CALL");
+    w.read_button.click();
 
     EXPECT_EQ(transcript_from(first), (std::vector<PortEvent>{close_at(at + 101, 9600)}));
-    EXPECT_EQ(w.Text1.text(), u"");
-    EXPECT_EQ(w.Command1.caption(), u"Read Config");
-    EXPECT_TRUE(w.Command1.enabled());
+    EXPECT_EQ(w.callsign.text(), u"");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ class Scenario : public ::testing::Test {
   protected:
     Scenario() {
         // The port the user chose in the port box.
-        program.window.CmbCommPort.set_text(u"COM1");
-        program.window.Label19.on_update.connect(
-            [this] { statuses.push_back(program.window.Label19.caption()); });
+        program.window.com_port.set_text(u"COM1");
+        program.window.status_line.on_update.connect(
+            [this] { statuses.push_back(program.window.status_line.caption()); });
     }
 
     // A tracker at the other end of the port.
@@ -65,8 +65,8 @@ class Scenario : public ::testing::Test {
 
     // A successful read from the tracker as it is connected; leaves the port configured.
     void read_tracker() {
-        program.window.Command1.click();
-        ASSERT_EQ(program.window.Label19.caption(), u"Read successfully");
+        program.window.read_button.click();
+        ASSERT_EQ(program.window.status_line.caption(), u"Read successfully");
     }
 
     TempFolder folder;

@@ -87,7 +87,7 @@ class WriteConfig : public Scenario {
     void SetUp() override {
         connect();
         read_tracker();
-        program.window.Command0.click();
+        program.window.load_default_button.click();
         first = host.serial().transcript().size();
         first_status = statuses.size();
         at = host.now_ms();
@@ -108,14 +108,14 @@ TEST_F(WriteConfig, DefaultsAreSentByteForByteWithTheirPauses) {
     // 5150 ms of pauses, 50 more for "23=1".
     ASSERT_EQ(total_pause(steps), 5150u + 50u);
     auto& w = program.window;
-    w.Command2.click();
+    w.write_button.click();
 
     EXPECT_EQ(write_events(), write_transcript(at, device, steps, steps.size()));
     EXPECT_EQ(write_events().back().at_ms, at + 5200 + 25);  // 25 waits, each 1 ms over
     EXPECT_EQ(write_statuses(),
               (std::vector<std::u16string>{u"Writing ...... ", u"Write successful !"}));
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_TRUE(w.Command2.enabled());
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_TRUE(w.write_button.enabled());
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_TRUE(w.line_buffer.empty());
     EXPECT_EQ(w.WriteAcknowledged, 0);
@@ -131,36 +131,36 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
         const char* name;
         std::function<void(app::MainWindow&)> change;
         std::function<void(std::vector<Step>&)> expect;
-        std::vector<std::u16string> monitor = {};  // texts TxtDisp is given
+        std::vector<std::u16string> monitor = {};  // texts monitor is given
         std::u16string status = u"Write successful !";
     };
     const Case cases[] = {
-        {"24=1 pauses 50 ms", [](auto& w) { w.Check9.set_value(CheckBox::ticked); },
+        {"24=1 pauses 50 ms", [](auto& w) { w.serial_ui_out.set_value(CheckBox::ticked); },
          [](auto& s) {
              step(s, "24") = {{"24=1\r\n"}, 50};
          }},
         {"no power button selected sends 23=0 without pause",
-         [](auto& w) { w.Option1.set_value(0, false); },
+         [](auto& w) { w.tx_power.set_value(0, false); },
          [](auto& s) {
              step(s, "23") = {{"23=0\r\n"}, 0};
          }},
         {"offsets -45 and 45 pass",
          [](auto& w) {
-             w.Combo6.set_text(u"-45");
-             w.Combo4.set_text(u"45");
+             w.longitude_offset.set_text(u"-45");
+             w.latitude_offset.set_text(u"45");
          },
          [](auto& s) { step(s, "14").writes = {"14=0#}\r\n"}; }},
         {"greyed Digi Enable sends only the alias digit",
-         [](auto& w) { w.Check2.set_value(CheckBox::greyed); },
+         [](auto& w) { w.digipeater.set_value(CheckBox::greyed); },
          [](auto& s) { step(s, "12").writes = {"1\r\n"}; }},
         {"greyed Auto Power off leaves record 13 out",
-         [](auto& w) { w.Check5.set_value(CheckBox::greyed); },
+         [](auto& w) { w.auto_power_off.set_value(CheckBox::greyed); },
          [](auto& s) { step(s, "13").writes.clear(); }},
         {"virtual GPS sends the position and a NUL",
-         [](auto& w) { w.Check6.set_value(CheckBox::ticked); },
+         [](auto& w) { w.virtual_gps.set_value(CheckBox::ticked); },
          [](auto& s) { step(s, "15").writes = {"15=1!3035.00N/11417.00ErPHG1010\0\r\n"s}; }},
         {"Path1 Non sends 25=0 with LF alone and the other paths as empty",
-         [](auto& w) { w.Combo1.set_text(u"Non"); },
+         [](auto& w) { w.path1.set_text(u"Non"); },
          [](auto& s) {
              step(s, "25").writes = {"25=0\n"};
              step(s, "26").writes = {"26=0\n"};
@@ -168,7 +168,7 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
          },
          {u"Non", u"WIDE2", u"WIDE3"}},
         {"Path2 Non",
-         [](auto& w) { w.Combo10.set_text(u"Non"); },
+         [](auto& w) { w.path2.set_text(u"Non"); },
          [](auto& s) {
              step(s, "26").writes = {"26=0\n"};
              step(s, "27").writes = {"27=0\n"};
@@ -176,15 +176,15 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
          {u"Non", u"WIDE3"}},
         {"Path3 empty",
          [](auto& w) {
-             w.TxtDisp.set_text(u"monitor");
-             w.Combo12.set_text(u"");
+             w.monitor.set_text(u"monitor");
+             w.path3.set_text(u"");
          },
          [](auto& s) { step(s, "27").writes = {"27=0\n"}; },
          {u""}},
         {"unknown PTT delay and mode leave their records out",
          [](auto& w) {
-             w.Combo3.set_text(u"Sometimes");
-             w.Option2.set_value(0, false);
+             w.transmit_mode.set_text(u"Sometimes");
+             w.decode_output.set_value(0, false);
          },
          [](auto& s) {
              step(s, "07").writes.clear();
@@ -192,7 +192,7 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
          }},
         // The tracker takes no record 28 without its line end, so the write is not confirmed.
         {"unknown unit sends record 28 without line end",
-         [](auto& w) { w.Combo18.set_text(u"ft"); },
+         [](auto& w) { w.distance_unit.set_text(u"ft"); },
          [](auto& s) { step(s, "28").writes.pop_back(); },
          {},
          u"Write failure , Please try again !"},
@@ -204,15 +204,15 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
         host.serial().connect(tracker);
         app::Program p(host, folder.path());
         auto& w = p.window;
-        w.CmbCommPort.set_text(u"COM1");
-        w.Command1.click();
-        w.Command0.click();
+        w.com_port.set_text(u"COM1");
+        w.read_button.click();
+        w.load_default_button.click();
         c.change(w);
         std::vector<std::u16string> monitor;
-        w.TxtDisp.on_change.connect([&] { monitor.push_back(w.TxtDisp.text()); });
+        w.monitor.on_change.connect([&] { monitor.push_back(w.monitor.text()); });
         const std::size_t begin = host.serial().transcript().size();
         const std::uint32_t start = host.now_ms();
-        w.Command2.click();
+        w.write_button.click();
 
         auto steps = default_steps();
         c.expect(steps);
@@ -221,11 +221,11 @@ TEST_F(WriteConfig, RecordFormsFollowTheirFields) {
             std::vector<PortEvent>(all.begin() + static_cast<std::ptrdiff_t>(begin), all.end()),
             write_transcript(start, device, steps, steps.size()));
         EXPECT_EQ(monitor, c.monitor);
-        EXPECT_EQ(w.Label19.caption(), c.status);
+        EXPECT_EQ(w.status_line.caption(), c.status);
     }
 }
 
-// Combo8 (alias) and Combo14 (MIC-E message) stay empty when the tracker reports neither
+// digi_alias (alias) and mic_e_message (MIC-E message) stay empty when the tracker reports neither
 // record 12 nor 28: "12=0" goes without line end, record 28 is left out whole and the status
 // line says so under the result.
 TEST_F(WriteConfig, FieldsOutsideTheirListsAfterAReadWithoutTheirRecords) {
@@ -237,16 +237,16 @@ TEST_F(WriteConfig, FieldsOutsideTheirListsAfterAReadWithoutTheirRecords) {
     host.serial().connect(tracker);
     app::Program p(host, folder.path());
     auto& w = p.window;
-    w.CmbCommPort.set_text(u"COM1");
-    w.Command1.click();
+    w.com_port.set_text(u"COM1");
+    w.read_button.click();
     // Such a read is incomplete; what the write makes of the fields it left empty.
     ASSERT_EQ(p.last_outcome->kind, app::Outcome::Kind::incomplete);
-    w.Command2.set_enabled(true);
+    w.write_button.set_enabled(true);
     // The model rules grey Digi Enable until record 12 sets it.
-    w.Check2.set_value(CheckBox::clear);
+    w.digipeater.set_value(CheckBox::clear);
     const std::size_t begin = host.serial().transcript().size();
     const std::uint32_t start = host.now_ms();
-    w.Command2.click();
+    w.write_button.click();
 
     auto steps = default_steps();
     step(steps, "12").writes = {"12=0"};
@@ -255,7 +255,7 @@ TEST_F(WriteConfig, FieldsOutsideTheirListsAfterAReadWithoutTheirRecords) {
     EXPECT_EQ(std::vector<PortEvent>(all.begin() + static_cast<std::ptrdiff_t>(begin), all.end()),
               write_transcript(start, device, steps, steps.size()));
     EXPECT_EQ(
-        w.Label19.caption(),
+        w.status_line.caption(),
         u"Write successful !\r\nRecord 28 left out: the MIC-E message \"\" is not in its list");
     // "12=0" and "13=0" arrived as one line.
     EXPECT_EQ(tracker.record("13"), "13=0");
@@ -273,44 +273,52 @@ TEST_F(WriteConfig, EachCheckStopsTheWriteBeforeItsRecord) {
         u"Write Error , Longitude And Latitude Value Must be -45 ---45 Between";
     const Case cases[] = {
         {"two-character callsign",
-         [](auto& w) { w.Text1.set_text(u"AB"); },
+         [](auto& w) { w.callsign.set_text(u"AB"); },
          0,
          {},
          u"Callsigh must be more than two character"},
         {"SSID not a number",
-         [](auto& w) { w.Combo5.set_text(u"x"); },
+         [](auto& w) { w.ssid.set_text(u"x"); },
          0,
          {},
          u"Write Error , SSID Value Must be 0-15 ."},
         {"empty delay",
-         [](auto& w) { w.Text10.set_text(u""); },
+         [](auto& w) { w.delay_time.set_text(u""); },
          6,
          {},
          u"Write Error , Delay Time Value Must be 0000-9999 ."},
-        {"offset 46", [](auto& w) { w.Combo6.set_text(u"46"); }, 11, {"14=0PP\r\n"}, offsets},
-        {"offset -46", [](auto& w) { w.Combo4.set_text(u"-46"); }, 11, {"14=0PP\r\n"}, offsets},
+        {"offset 46",
+         [](auto& w) { w.longitude_offset.set_text(u"46"); },
+         11,
+         {"14=0PP\r\n"},
+         offsets},
+        {"offset -46",
+         [](auto& w) { w.latitude_offset.set_text(u"-46"); },
+         11,
+         {"14=0PP\r\n"},
+         offsets},
         {"offset not a number",
-         [](auto& w) { w.Combo4.set_text(u"N"); },
+         [](auto& w) { w.latitude_offset.set_text(u"N"); },
          11,
          {"14=0PP\r\n"},
          offsets},
         {"frequency 144.64",
-         [](auto& w) { w.Text3.set_text(u"144.64"); },
+         [](auto& w) { w.frequency.set_text(u"144.64"); },
          13,
          {},
          u"Write Error , Tx/Rx Value Must be xxx.xxxx ."},
         {"path1 of 7 characters",
-         [](auto& w) { w.Combo1.set_text(u"WIDE1-1"); },
+         [](auto& w) { w.path1.set_text(u"WIDE1-1"); },
          22,
          {},
          u"PATH1 must be less  7 character"},
         {"path2 of 7 characters",
-         [](auto& w) { w.Combo10.set_text(u"WIDE2-2"); },
+         [](auto& w) { w.path2.set_text(u"WIDE2-2"); },
          23,
          {},
          u"PATH2 must be less  7 character"},
         {"path3 of 7 characters",
-         [](auto& w) { w.Combo12.set_text(u"TEMP1-1"); },
+         [](auto& w) { w.path3.set_text(u"TEMP1-1"); },
          24,
          {},
          u"PATH3 must be less  7 character"},
@@ -318,17 +326,17 @@ TEST_F(WriteConfig, EachCheckStopsTheWriteBeforeItsRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& w = program.window;
-        w.Command0.click();
+        w.load_default_button.click();
         c.change(w);
         const std::size_t begin = host.serial().transcript().size();
         const std::uint32_t start = host.now_ms();
-        w.Command2.click();
+        w.write_button.click();
 
         EXPECT_EQ(transcript_from(begin),
                   write_transcript(start, device, default_steps(), c.records_sent, c.then_sent));
-        EXPECT_EQ(w.Label19.caption(), c.message);
-        EXPECT_TRUE(w.Command1.enabled());
-        EXPECT_TRUE(w.Command2.enabled());
+        EXPECT_EQ(w.status_line.caption(), c.message);
+        EXPECT_TRUE(w.read_button.enabled());
+        EXPECT_TRUE(w.write_button.enabled());
         EXPECT_FALSE(host.serial().is_open());
     }
 }
@@ -366,12 +374,12 @@ TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
         const std::uint32_t start = host.now_ms();
         // An OK left over from the GPRS page does not count.
         w.WriteAcknowledged = 1;
-        w.Command2.click();
+        w.write_button.click();
         host.run_until(host.now_ms() + 1000);
 
         auto steps = default_steps();
         EXPECT_EQ(transcript_from(begin), write_transcript(start, device, steps, steps.size()));
-        EXPECT_EQ(w.Label19.caption(),
+        EXPECT_EQ(w.status_line.caption(),
                   c.acknowledged ? u"Write successful !" : u"Write failure , Please try again !");
         EXPECT_EQ(w.WriteAcknowledged, 0);
     }
@@ -380,43 +388,43 @@ TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
 TEST_F(WriteConfig, PortThatCannotBeOpenedEndsTheWriteCleanly) {
     auto& w = program.window;
     host.serial().fail_open("Permission denied");
-    w.Command2.click();
+    w.write_button.click();
 
     EXPECT_TRUE(write_events().empty());
     const auto dev = platform::from_utf8(device);
-    EXPECT_EQ(w.Label19.caption(),
+    EXPECT_EQ(w.status_line.caption(),
               u"ComPortCOM1 cannot be opened: " + dev + u": Permission denied");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_TRUE(w.Command2.enabled());
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_TRUE(w.write_button.enabled());
 }
 
 TEST_F(WriteConfig, PortClosedUnderTheWriteEndsItWithoutFurtherWrites) {
     auto& w = program.window;
     // The device goes away in the pause after record 03.
     host.schedule(at + 1000, [&] { host.serial().vanish(); });
-    w.Command2.click();
+    w.write_button.click();
 
     auto expected = write_transcript(at, device, default_steps(), 5);
     expected.back() = close_at(at + 1000, 9600);
     EXPECT_EQ(write_events(), expected);
-    EXPECT_EQ(w.Label19.caption(),
+    EXPECT_EQ(w.status_line.caption(),
               u"Write failure , Please try again !\r\nCOM1: the device has gone away");
-    EXPECT_TRUE(w.Command1.enabled());
-    EXPECT_TRUE(w.Command2.enabled());
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_TRUE(w.write_button.enabled());
 }
 
 TEST_F(WriteConfig, SecondWriteStartedInsideTheFirstOnesPausesIsIgnored) {
     auto& w = program.window;
-    // Load Default enables Command2 again in the middle of the write.
+    // Load Default enables write_button again in the middle of the write.
     host.schedule(at + 1000, [&] {
-        w.Command0.click();
-        w.Command2.click();
+        w.load_default_button.click();
+        w.write_button.click();
     });
-    w.Command2.click();
+    w.write_button.click();
 
     const auto steps = default_steps();
     EXPECT_EQ(write_events(), write_transcript(at, device, steps, steps.size()));
-    EXPECT_EQ(w.Label19.caption(), u"Write successful !");
+    EXPECT_EQ(w.status_line.caption(), u"Write successful !");
 }
 
 }  // namespace

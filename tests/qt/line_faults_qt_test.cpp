@@ -49,7 +49,7 @@ struct QtProgram : ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(device.slave.empty());
         // The port the user chose, opened.
-        program.window.CmbCommPort.set_text(platform::from_utf8(device.slave));
+        program.window.com_port.set_text(platform::from_utf8(device.slave));
         host.serial().set_device(device.slave);
         host.serial().open();
     }
@@ -92,8 +92,8 @@ TEST_F(QtProgram, AWriteAfterTheDeviceWentAwaySaysSo) {
     device.master = -1;
     link::WaitMilliseconds(program, 300);
     EXPECT_FALSE(host.serial().is_open());
-    EXPECT_EQ(program.window.Label19.caption(), u"ComPort" + platform::from_utf8(device.slave) +
-                                                    u" lost: the device has gone away\r\n");
+    EXPECT_EQ(program.window.status_line.caption(), u"ComPort" + platform::from_utf8(device.slave) +
+                                                        u" lost: the device has gone away\r\n");
     try {
         host.serial().write("SETUP\r\n");
         ADD_FAILURE() << "the write went through";
