@@ -766,7 +766,7 @@ void WindowView::order_tab_stops() {
                 if (frame.kind != Kind::frame || container != frame.container || x < f.left ||
                     x >= f.left + f.width || y < f.top || y >= f.top + f.height)
                     continue;
-                container = frame.name;
+                container = frame.designer;
                 entry.place.left -= f.left;
                 entry.place.top -= f.top;
             }
@@ -797,7 +797,7 @@ void WindowView::order_tab_stops() {
             } else if (QWidget* w = widgets_.at(name); w->focusPolicy() & Qt::TabFocus) {
                 chain.push_back(w);
             }
-            walk(name);
+            walk(entry.spec->designer);
         }
     };
     walk("");

@@ -188,15 +188,15 @@ TEST(OrnixcfgFiles, ShowEscapesControlCharactersInValues) {
     TempFolder folder;
     const auto file = folder.path() / "planted.ini";
     // Record 09 keeps a lone LF: printed as it is, it would plant a line of its own.
-    write_bytes(file, "09=x\nText1=EVIL\tok\\\r\n");
+    write_bytes(file, "09=x\ncallsign=EVIL\tok\\\r\n");
 
     Outcome fields = run(ornixcfg(folder, {"show", "--fields", file.string()}));
     Outcome human = run(ornixcfg(folder, {"show", file.string()}));
 
-    EXPECT_NE(fields.out.find("\nText6=x\\nText1=EVIL\\tok\\\\\n"), std::string::npos)
+    EXPECT_NE(fields.out.find("\nstatus_text=x\\ncallsign=EVIL\\tok\\\\\n"), std::string::npos)
         << fields.out;
-    EXPECT_EQ(fields.out.find("\nText1=EVIL"), std::string::npos) << fields.out;
-    EXPECT_NE(human.out.find(": x\\nText1=EVIL\\tok\\\n"), std::string::npos) << human.out;
+    EXPECT_EQ(fields.out.find("\ncallsign=EVIL"), std::string::npos) << fields.out;
+    EXPECT_NE(human.out.find(": x\\ncallsign=EVIL\\tok\\\n"), std::string::npos) << human.out;
 }
 
 TEST(OrnixcfgFiles, AReadLeavesABackupOfWhatItRead) {
