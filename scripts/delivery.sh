@@ -14,7 +14,7 @@ step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 
 step "tools"
 scripts/install_packages.sh build-essential cmake ninja-build pkg-config qt6-base-dev \
-  qt6-serialport-dev libcli11-dev dpkg-dev file help2man man-db lintian appstream \
+  qt6-serialport-dev libcli11-dev nlohmann-json3-dev dpkg-dev file help2man man-db lintian appstream \
   desktop-file-utils bsdextrautils libgtest-dev g++-mingw-w64-x86-64-posix wine64
 
 step "Debian packages"
