@@ -1,13 +1,72 @@
 #include "gui/program_view.h"
 
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileSystemWatcher>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <set>
+#include <string>
 
 #include "app/program.h"
 #include "files/file_actions.h"
 #include "gui/window_view.h"
 #include "link/serial_control.h"
+#include "platform/text.h"
+#include "programming/verify.h"
 
 namespace ornix::gui {
+
+namespace {
+
+constexpr int kFindSeconds = 60;
+
+std::set<std::string> listed_devices(app::Program& program) {
+    std::set<std::string> devices;
+    for (const auto& info : program.host.list_ports()) devices.insert(info.device);
+    return devices;
+}
+
+// Finds the tracker's port as the port that appears when its cable is plugged in: nothing is
+// sent to any port, the listings are only compared.
+void find_port(WindowView& view, app::Program& program) {
+    if (program.exchange_running()) return;
+    const auto answer = QMessageBox::information(
+        &view, QStringLiteral("Find the tracker's port"),
+        QStringLiteral("Unplug the tracker's cable (or leave it unplugged), then press OK."),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) return;
+    const auto before = listed_devices(program);
+    QProgressDialog waiting(QStringLiteral("Now plug the tracker in."), QStringLiteral("Cancel"), 0,
+                            0, &view);
+    waiting.setWindowTitle(QStringLiteral("Find the tracker's port"));
+    waiting.setWindowModality(Qt::WindowModal);
+    waiting.setMinimumDuration(0);
+    waiting.show();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!waiting.wasCanceled() && elapsed.elapsed() < kFindSeconds * 1000) {
+        QEventLoop pause;
+        QTimer::singleShot(250, &pause, &QEventLoop::quit);
+        pause.exec();
+        for (const auto& device : listed_devices(program)) {
+            if (before.contains(device)) continue;
+            link::list_ports(program);
+            program.window.com_port.set_text(platform::from_utf8(device));
+            program.window.show_status(u"The tracker is on " + platform::from_utf8(device));
+            return;
+        }
+    }
+    if (!waiting.wasCanceled()) {
+        program.window.show_status(u"No new serial port appeared within " +
+                                   platform::from_utf8(std::to_string(kFindSeconds)) + u" s");
+    }
+}
+
+}  // namespace
 
 void attach(WindowView& view, app::Program& program) {
     view.on_port_list_opening = [&program] { link::list_ports(program); };
@@ -18,6 +77,17 @@ void attach(WindowView& view, app::Program& program) {
     QObject::connect(devices, &QFileSystemWatcher::directoryChanged, &view,
                      [&program] { link::list_ports(program); });
 #endif
+    // The designed window has no room beside the port box: both live in its context menu.
+    auto* find = new QAction(QStringLiteral("Find the tracker's port…"), &view);
+    QObject::connect(find, &QAction::triggered, &view,
+                     [&view, &program] { find_port(view, program); });
+    view.addAction(find);
+    auto* verify = new QAction(QStringLiteral("Verify after write"), &view);
+    verify->setCheckable(true);
+    verify->setChecked(programming::verify_after_write(program));
+    QObject::connect(verify, &QAction::toggled, &view,
+                     [&program](bool on) { programming::set_verify_after_write(program, on); });
+    view.addAction(verify);
 }
 
 }  // namespace ornix::gui

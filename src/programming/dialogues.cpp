@@ -14,6 +14,7 @@
 #include "files/file_actions.h"
 #include "link/serial_control.h"
 #include "platform/text.h"
+#include "programming/verify.h"
 
 namespace ornix::programming {
 
@@ -354,9 +355,13 @@ void show_write(Program& p, const Outcome& outcome, const WriteNotes& notes) {
 
 void write_clicked(Program& p) {
     WriteNotes notes;
+    // What is sent, as it stands when the write starts, for a read-back to compare with.
+    std::optional<SentConfiguration> sent;
+    if (verify_after_write(p)) sent = sent_configuration(p.window);
     run_exchange(
         p, nullptr, [&](Exchange& ex) { return write_to_tracker(ex, notes); },
         [&](const Outcome& outcome) { show_write(p, outcome, notes); });
+    if (sent && p.last_outcome && p.last_outcome->ok()) read_back_and_report(p, *sent);
 }
 
 }  // namespace

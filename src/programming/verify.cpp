@@ -1,7 +1,10 @@
 #include "programming/verify.h"
 
+#include "app/program.h"
 #include "config/layout.h"
 #include "config/records.h"
+#include "link/port_settings.h"
+#include "platform/text.h"
 
 namespace ornix::programming {
 
@@ -30,6 +33,44 @@ std::vector<Mismatch> mismatches(const SentConfiguration& sent, const app::MainW
         }
     }
     return found;
+}
+
+namespace {
+
+constexpr std::u16string_view kSection = u"Options";
+constexpr std::u16string_view kVerifyKey = u"VerifyAfterWrite";
+
+std::filesystem::path own_settings_file(const app::Program& p) {
+    return p.settings_folder / "ornix-config.ini";
+}
+
+}  // namespace
+
+bool verify_after_write(const app::Program& p) {
+    return link::ReadINI(kSection, kVerifyKey, own_settings_file(p)) == u"1";
+}
+
+void set_verify_after_write(app::Program& p, bool on) {
+    link::WriteINI(kSection, kVerifyKey, on ? u"1" : u"0", own_settings_file(p));
+}
+
+void read_back_and_report(app::Program& p, const SentConfiguration& sent) {
+    app::MainWindow& w = p.window;
+    const std::u16string write_status = w.status_line.caption();
+    w.read_button.click();
+    std::u16string verdict;
+    if (!p.last_outcome || !p.last_outcome->ok()) {
+        verdict = u"Verify failed: the tracker could not be read back";
+    } else if (const auto found = mismatches(sent, w); found.empty()) {
+        verdict = u"Verified: the tracker holds what was written";
+    } else {
+        verdict = u"Verify failed, the tracker holds other values:";
+        for (const auto& m : found) {
+            verdict += u"\r\n" + platform::from_utf8(m.field) + u": written \"" + m.written +
+                       u"\", read back \"" + m.read_back + u"\"";
+        }
+    }
+    w.show_status(write_status + u"\r\n" + verdict);
 }
 
 }  // namespace ornix::programming

@@ -9,7 +9,8 @@
 
 namespace ornix::app {
 class MainWindow;
-}
+class Program;
+}  // namespace ornix::app
 
 // Verify after write: what the tracker was sent, compared with what a read gives back.
 namespace ornix::programming {
@@ -32,5 +33,14 @@ struct Mismatch {
 // compared as sent, so a field the tracker is never sent (a virtual GPS report while virtual
 // GPS is off) is not a mismatch.
 std::vector<Mismatch> mismatches(const SentConfiguration& sent, const app::MainWindow& read_back);
+
+// The window's "Verify after write", kept in the program's own settings file in the settings
+// folder (not in the port settings file); off until switched on.
+bool verify_after_write(const app::Program& p);
+void set_verify_after_write(app::Program& p, bool on);
+
+// Reads the tracker back through Read Config and ends the status line with the verdict: the
+// write's status, then "Verified: ..." or each field that differs.
+void read_back_and_report(app::Program& p, const SentConfiguration& sent);
 
 }  // namespace ornix::programming
