@@ -3,7 +3,8 @@
 #   1. scripts/setup.sh (dependencies, ./build) and every test on that build;
 #   2. every test again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan); any sanitizer report fails the run;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30) from its seed corpus.
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30) from its seed corpus;
+#   4. the delivery checks (scripts/delivery.sh): packages, lintian, manual pages, Windows core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,5 +59,8 @@ for target in "${targets[@]}"; do
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$findings/$name.log"
   rm -rf "$scratch"
 done
+
+step "delivery"
+scripts/delivery.sh
 
 step "all passed"
