@@ -65,7 +65,7 @@ void Program::exit_clicked() {
 Outcome Program::send_exit() {
     return run_exchange(
         *this, nullptr,
-        [this](Exchange& exchange) {
+        [](Exchange& exchange) {
             // Leaving is what the user asked for: a port that cannot be opened leaves the
             // tracker in setup, and the program ends all the same.
             exchange.open();
