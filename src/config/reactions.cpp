@@ -1,5 +1,8 @@
 #include "config/reactions.h"
 
+#include <algorithm>
+#include <variant>
+
 #include "app/main_window.h"
 #include "config/tables.h"
 #include "config/values.h"
@@ -120,6 +123,35 @@ void transmit_mode_rule(app::MainWindow& w) {
     }
 }
 
+// Sets a control, by its field name, as a step of the editor table says.
+struct FieldSetter {
+    app::MainWindow& w;
+    std::string field;
+
+    void operator()(const TextValue& v) const {
+        if (auto* box = dynamic_cast<TextBox*>(w.find(field))) {
+            box->set_text(std::u16string(v.text));
+        } else {
+            w.get<ComboBox>(field).set_text(std::u16string(v.text));
+        }
+    }
+    void operator()(TickValue v) const {
+        w.get<CheckBox>(field).set_value(v.ticked ? CheckBox::ticked : CheckBox::clear);
+    }
+    void operator()(OptionValue v) const {
+        w.get<toolkit::OptionGroup>(field).set_value(static_cast<std::size_t>(v.index), v.selected);
+    }
+    void operator()(SliderValue v) const { w.get<toolkit::Slider>(field).set_value(v.value); }
+    void operator()(SliderLowest) const {
+        auto& slider = w.get<toolkit::Slider>(field);
+        slider.set_value(std::max(0, slider.min()));
+    }
+    void operator()(EnabledValue v) const { w.get<Control>(field).set_enabled(v.enabled); }
+    void operator()(CaptionValue v) const {
+        w.get<toolkit::Label>(field).set_caption(std::u16string(v.caption));
+    }
+};
+
 }  // namespace
 
 void install_reactions(app::MainWindow& w) {
@@ -152,66 +184,15 @@ void install_reactions(app::MainWindow& w) {
     w.load_default_button.on_click.connect([&w] { load_defaults(w); });
 }
 
+void set_editor_fields(app::MainWindow& w, EditorColumn column) {
+    for (const EditorField& row : editor_fields()) {
+        const auto& value = row.*column;
+        if (value) std::visit(FieldSetter{w, std::string(row.field)}, *value);
+    }
+}
+
 void load_defaults(app::MainWindow& w) {
-    w.callsign.set_text(u"NOCALL");
-    w.ssid.set_text(u"9");
-    w.path1.set_text(u"WIDE1");
-    w.path1_hops.set_text(u"1");
-    w.path2.set_text(u"WIDE2");
-    w.path2_hops.set_text(u"1");
-    w.path3.set_text(u"WIDE3");
-    w.path3_hops.set_text(u"1");
-    w.mic_e_message.set_text(u"Off Duty");
-    w.backlight.set_text(u"ON");
-    w.distance_unit.set_text(u"km");
-    w.symbol_table.set_text(u"/");
-    w.symbol.set_text(u">");
-    w.ptt_delay.set_text(u"300ms");
-    w.mic_e.set_value(CheckBox::ticked);
-    w.status_text.set_text(u"ORNIX");
-    w.comment.set_text(u"144.640MHz");
-    w.digipeater.set_value(CheckBox::clear);
-    w.digi_alias.set_text(u"WIDE1");
-    w.digi_alias.set_enabled(false);
-    w.transmit_mode.set_text(u"Manual+Auto");
-    w.delay_time.set_text(u"0030");
-    w.decode_output.set_value(0, true);
-    w.map_offset.set_value(CheckBox::clear);
-    w.longitude_offset.set_text(u"0");
-    w.latitude_offset.set_text(u"0");
-    w.auto_power_off.set_value(CheckBox::clear);
-    w.low_speed.set_text(u"10");
-    w.slow_rate.set_text(u"300");
-    w.high_speed.set_text(u"60");
-    w.fast_rate.set_text(u"10");
-    w.turn_slope.set_text(u"240");
-    w.turn_angle.set_text(u"28");
-    w.turn_time.set_text(u"5");
-    w.high_altitude.set_value(CheckBox::clear);
-    w.busy_wait.set_value(CheckBox::clear);
-    w.tx_power.set_value(0, true);
-    w.tx_volume.set_value(6);
-    w.rx_volume.set_value(8);
-    w.squelch.set_value(1);
-    w.serial_ui_out.set_value(CheckBox::clear);
-    w.voltage.set_value(CheckBox::ticked);
-    w.temperature.set_value(CheckBox::ticked);
-    w.tf_x.set_value(CheckBox::ticked);
-    w.telemetry.set_value(CheckBox::clear);
-    w.dcd.set_value(CheckBox::clear);
-    w.telemetry_every.set_text(u"10");
-    w.telemetry_every.set_enabled(false);
-    w.time_slot.set_enabled(false);
-    w.time_slot_second.set_text(u"01");
-    w.blue_led.set_value(CheckBox::ticked);
-    w.virtual_gps.set_value(CheckBox::clear);
-    w.virtual_gps_report.set_text(u"!3035.00N/11417.00ErPHG1010");
-    w.virtual_gps_report.set_enabled(false);
-    w.show_status(u"Default Load Successed");
-    w.read_button.set_enabled(true);
-    w.write_button.set_enabled(true);
-    w.frequency.set_text(u"144.6400");
-    w.beep.set_value(CheckBox::ticked);
+    set_editor_fields(w, &EditorField::factory);
 }
 
 }  // namespace ornix::config

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/editor_fields.h"
+
 namespace ornix::app {
 class MainWindow;
 }
@@ -10,6 +12,9 @@ namespace ornix::config {
 // the window's controls. They run nested and synchronously, whether the user or the program
 // changed the controlling field.
 void install_reactions(app::MainWindow& w);
+
+// Runs one column of the editor table: each step in order, with its reactions.
+void set_editor_fields(app::MainWindow& w, EditorColumn column);
 
 // "Load Default": the factory settings, field by field.
 void load_defaults(app::MainWindow& w);

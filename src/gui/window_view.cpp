@@ -514,146 +514,30 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
     toolkit::Control& control = *window_.find(spec.name);
     QWidget* created = nullptr;
     switch (spec.kind) {
-        case Kind::label: {
-            auto& label = static_cast<toolkit::Label&>(control);
-            auto* w = new QLabel(parent);
-            // Captions are plain text: the version label shows what the tracker sent.
-            w->setTextFormat(Qt::PlainText);
-            w->setWordWrap(true);
-            w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            bind(label, w, [w, &label] {
-                w->setText(shown_text(label.caption()));
-                w->setEnabled(label.enabled());
-                QPalette palette;
-                if (auto colour = label.fore_colour()) {
-                    palette = w->palette();
-                    palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
-                }
-                w->setPalette(palette);
-                QFont font = w->font();
-                font.setUnderline(label.underline());
-                w->setFont(font);
-            });
-            created = w;
+        case Kind::label:
+            created = create_label(static_cast<toolkit::Label&>(control), parent);
             break;
-        }
-        case Kind::text_box: {
-            auto& box = static_cast<toolkit::TextBox&>(control);
-            if (box.multiline) {
-                auto* w = new ModelTextView(box, parent);
-                bind(box, w, [w, &box] {
-                    w->setEnabled(box.enabled());
-                    w->refresh();
-                });
-                created = w;
-            } else {
-                auto* w = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::TextBox>>(box),
-                                            parent);
-                w->set_secret(box.secret);
-                bind(box, w, [w, &box] {
-                    w->setEnabled(box.enabled());
-                    w->refresh();
-                });
-                created = w;
-            }
+        case Kind::text_box:
+            created = create_text_box(static_cast<toolkit::TextBox&>(control), parent);
             break;
-        }
-        case Kind::combo_box: {
-            auto& box = static_cast<toolkit::ComboBox&>(control);
-            auto* w = new RefreshingComboBox(parent);
-            if (spec.list == app::List::ports) {
-                w->before_popup = [this] {
-                    if (on_port_list_opening) on_port_list_opening();
-                };
-            }
-            ModelLineEdit* edit = nullptr;
-            if (!box.list_only()) {
-                w->setEditable(true);
-                w->setInsertPolicy(QComboBox::NoInsert);
-                edit = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::ComboBox>>(box));
-                w->setLineEdit(edit);
-                // Typing completes nothing: the text is what was typed.
-                w->setCompleter(nullptr);
-            }
-            // A pick from the list, by pointer, arrow keys, wheel or a typed initial.
-            connect(w, &QComboBox::activated, this, [this, &box](int index) {
-                act(false, [&box, index] { box.pick(static_cast<std::size_t>(index)); });
-            });
-            bind(box, w, [w, edit, &box] {
-                refresh_items(w, box);
-                w->setEnabled(box.enabled());
-                if (w->currentIndex() != item_index(box)) w->setCurrentIndex(item_index(box));
-                if (edit) edit->refresh();
-            });
-            created = w;
+        case Kind::combo_box:
+            created = create_combo_box(static_cast<toolkit::ComboBox&>(control), spec, parent);
             break;
-        }
-        case Kind::check_box: {
-            auto& box = static_cast<toolkit::CheckBox&>(control);
-            auto* w = new ModelCheckBox(box, parent);
-            bind(box, w, [w, &box] {
-                w->setEnabled(box.enabled());
-                w->refresh();
-            });
-            created = w;
+        case Kind::check_box:
+            created = create_check_box(static_cast<toolkit::CheckBox&>(control), parent);
             break;
-        }
-        case Kind::option_group: {
-            auto& group = static_cast<toolkit::OptionGroup&>(control);
-            const auto index = static_cast<std::size_t>(spec.index);
-            auto* w = new ModelRadioButton(group, index, parent);
-            auto& buttons = option_buttons_[spec.name];
-            if (buttons.size() <= index) buttons.resize(index + 1);
-            buttons[index] = w;
-            bind(group, w, [w] { w->refresh(); });
-            return w;
-        }
-        case Kind::slider: {
-            auto& slider = static_cast<toolkit::Slider&>(control);
-            auto* w = new QSlider(Qt::Horizontal, parent);
-            w->setRange(slider.min(), slider.max());
-            w->setPageStep(1);
-            w->setTickPosition(QSlider::TicksBelow);
-            w->setTickInterval(1);
-            connect(w, &QSlider::valueChanged, this, [this, &slider](int value) {
-                act(false, [&slider, value] { slider.set_value(value); });
-            });
-            bind(slider, w, [w, &slider] {
-                const QSignalBlocker blocker(w);
-                w->setEnabled(slider.enabled());
-                w->setValue(slider.value());
-            });
-            created = w;
+        case Kind::option_group:
+            // One button of the group: the view holds it by group and index, not by name.
+            return create_option_button(static_cast<toolkit::OptionGroup&>(control), spec, parent);
+        case Kind::slider:
+            created = create_slider(static_cast<toolkit::Slider&>(control), parent);
             break;
-        }
-        case Kind::button: {
-            auto& button = static_cast<toolkit::Button&>(control);
-            auto* w = new QPushButton(parent);
-            const bool dialogue = runs_dialogue(spec.name);
-            connect(w, &QPushButton::clicked, this,
-                    [this, &button, dialogue] { act(dialogue, [&button] { button.click(); }); });
-            char16_t letter = 0;
-            for (const Mnemonic& m : kMnemonics) {
-                if (spec.name == std::string_view(m.control)) letter = m.letter;
-            }
-            bind(button, w, [this, w, &button, letter] {
-                w->setText(with_mnemonic(button.caption(), letter));
-                const auto suffix = accessible_suffix_.find(button.name());
-                w->setAccessibleName(qstr(button.caption()) + (suffix == accessible_suffix_.end()
-                                                                   ? QString()
-                                                                   : suffix->second));
-                w->setEnabled(button.enabled());
-            });
-            created = w;
+        case Kind::button:
+            created = create_button(static_cast<toolkit::Button&>(control), parent);
             break;
-        }
-        case Kind::frame: {
-            auto& frame = static_cast<toolkit::Frame&>(control);
-            auto* w = new QGroupBox(qstr(frame.caption), parent);
-            bind(frame, w, [w, &frame] { w->setEnabled(frame.enabled()); });
-            created = w;
+        case Kind::frame:
+            created = create_frame(static_cast<toolkit::Frame&>(control), parent);
             break;
-        }
         case Kind::tab:
             created = create_tab(static_cast<toolkit::TabControl&>(control), parent);
             break;
@@ -661,6 +545,138 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
     created->setObjectName(QString::fromLatin1(spec.designer));
     widgets_[spec.name] = created;
     return created;
+}
+
+QWidget* WindowView::create_label(toolkit::Label& label, QWidget* parent) {
+    auto* w = new QLabel(parent);
+    // Captions are plain text: the version label shows what the tracker sent.
+    w->setTextFormat(Qt::PlainText);
+    w->setWordWrap(true);
+    w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bind(label, w, [w, &label] {
+        w->setText(shown_text(label.caption()));
+        w->setEnabled(label.enabled());
+        QPalette palette;
+        if (auto colour = label.fore_colour()) {
+            palette = w->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
+        }
+        w->setPalette(palette);
+        QFont font = w->font();
+        font.setUnderline(label.underline());
+        w->setFont(font);
+    });
+    return w;
+}
+
+QWidget* WindowView::create_text_box(toolkit::TextBox& box, QWidget* parent) {
+    if (box.multiline) {
+        auto* w = new ModelTextView(box, parent);
+        bind(box, w, [w, &box] {
+            w->setEnabled(box.enabled());
+            w->refresh();
+        });
+        return w;
+    }
+    auto* w = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::TextBox>>(box), parent);
+    w->set_secret(box.secret);
+    bind(box, w, [w, &box] {
+        w->setEnabled(box.enabled());
+        w->refresh();
+    });
+    return w;
+}
+
+QWidget* WindowView::create_combo_box(toolkit::ComboBox& box, const ControlSpec& spec,
+                                      QWidget* parent) {
+    auto* w = new RefreshingComboBox(parent);
+    if (spec.list == app::List::ports) {
+        w->before_popup = [this] {
+            if (on_port_list_opening) on_port_list_opening();
+        };
+    }
+    ModelLineEdit* edit = nullptr;
+    if (!box.list_only()) {
+        w->setEditable(true);
+        w->setInsertPolicy(QComboBox::NoInsert);
+        edit = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::ComboBox>>(box));
+        w->setLineEdit(edit);
+        // Typing completes nothing: the text is what was typed.
+        w->setCompleter(nullptr);
+    }
+    // A pick from the list, by pointer, arrow keys, wheel or a typed initial.
+    connect(w, &QComboBox::activated, this, [this, &box](int index) {
+        act(false, [&box, index] { box.pick(static_cast<std::size_t>(index)); });
+    });
+    bind(box, w, [w, edit, &box] {
+        refresh_items(w, box);
+        w->setEnabled(box.enabled());
+        if (w->currentIndex() != item_index(box)) w->setCurrentIndex(item_index(box));
+        if (edit) edit->refresh();
+    });
+    return w;
+}
+
+QWidget* WindowView::create_check_box(toolkit::CheckBox& box, QWidget* parent) {
+    auto* w = new ModelCheckBox(box, parent);
+    bind(box, w, [w, &box] {
+        w->setEnabled(box.enabled());
+        w->refresh();
+    });
+    return w;
+}
+
+QWidget* WindowView::create_option_button(toolkit::OptionGroup& group, const ControlSpec& spec,
+                                          QWidget* parent) {
+    const auto index = static_cast<std::size_t>(spec.index);
+    auto* w = new ModelRadioButton(group, index, parent);
+    auto& buttons = option_buttons_[spec.name];
+    if (buttons.size() <= index) buttons.resize(index + 1);
+    buttons[index] = w;
+    bind(group, w, [w] { w->refresh(); });
+    return w;
+}
+
+QWidget* WindowView::create_slider(toolkit::Slider& slider, QWidget* parent) {
+    auto* w = new QSlider(Qt::Horizontal, parent);
+    w->setRange(slider.min(), slider.max());
+    w->setPageStep(1);
+    w->setTickPosition(QSlider::TicksBelow);
+    w->setTickInterval(1);
+    connect(w, &QSlider::valueChanged, this, [this, &slider](int value) {
+        act(false, [&slider, value] { slider.set_value(value); });
+    });
+    bind(slider, w, [w, &slider] {
+        const QSignalBlocker blocker(w);
+        w->setEnabled(slider.enabled());
+        w->setValue(slider.value());
+    });
+    return w;
+}
+
+QWidget* WindowView::create_button(toolkit::Button& button, QWidget* parent) {
+    auto* w = new QPushButton(parent);
+    const bool dialogue = runs_dialogue(button.name());
+    connect(w, &QPushButton::clicked, this,
+            [this, &button, dialogue] { act(dialogue, [&button] { button.click(); }); });
+    char16_t letter = 0;
+    for (const Mnemonic& m : kMnemonics) {
+        if (button.name() == std::string_view(m.control)) letter = m.letter;
+    }
+    bind(button, w, [this, w, &button, letter] {
+        w->setText(with_mnemonic(button.caption(), letter));
+        const auto suffix = accessible_suffix_.find(button.name());
+        w->setAccessibleName(qstr(button.caption()) +
+                             (suffix == accessible_suffix_.end() ? QString() : suffix->second));
+        w->setEnabled(button.enabled());
+    });
+    return w;
+}
+
+QWidget* WindowView::create_frame(toolkit::Frame& frame, QWidget* parent) {
+    auto* w = new QGroupBox(qstr(frame.caption), parent);
+    bind(frame, w, [w, &frame] { w->setEnabled(frame.enabled()); });
+    return w;
 }
 
 QTabWidget* WindowView::create_tab(toolkit::TabControl& tab, QWidget* parent) {

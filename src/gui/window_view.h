@@ -73,7 +73,18 @@ class WindowView : public QWidget {
 
   private:
     void build();
+    // The widget of one catalogue entry, made by the maker of its kind.
     QWidget* create(const app::ControlSpec& spec, QWidget* parent);
+    QWidget* create_label(toolkit::Label& label, QWidget* parent);
+    QWidget* create_text_box(toolkit::TextBox& box, QWidget* parent);
+    QWidget* create_combo_box(toolkit::ComboBox& box, const app::ControlSpec& spec,
+                              QWidget* parent);
+    QWidget* create_check_box(toolkit::CheckBox& box, QWidget* parent);
+    QWidget* create_option_button(toolkit::OptionGroup& group, const app::ControlSpec& spec,
+                                  QWidget* parent);
+    QWidget* create_slider(toolkit::Slider& slider, QWidget* parent);
+    QWidget* create_button(toolkit::Button& button, QWidget* parent);
+    QWidget* create_frame(toolkit::Frame& frame, QWidget* parent);
     QWidget* container_of(const app::ControlSpec& spec);
     QTabWidget* create_tab(toolkit::TabControl& tab, QWidget* parent);
     void add_progress_bar(const std::string& container, const toolkit::Place& place);

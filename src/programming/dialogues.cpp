@@ -1,6 +1,5 @@
 #include "programming/dialogues.h"
 
-#include <algorithm>
 #include <bit>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "app/program.h"
 #include "config/layout.h"
+#include "config/reactions.h"
 #include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
@@ -25,7 +25,6 @@ using app::MainWindow;
 using app::Outcome;
 using app::Program;
 using link::WaitMilliseconds;
-using toolkit::CheckBox;
 
 constexpr std::u16string_view kReadCaption = u"Read Config";
 constexpr std::u16string_view kStopCaption = u"Stop";
@@ -39,59 +38,10 @@ constexpr int kDispAttempts = 5;
 
 // ---- Read Config ----
 
-// The volume sliders start at 1: "nothing" rests at their lowest position.
-void reset_slider(toolkit::Slider& slider) {
-    slider.set_value(std::max(0, slider.min()));
-}
-
-// Every click on read_button clears the fields a read will fill, in this order, each with its
-// usual reactions.
+// Every click on read_button clears the fields a read will fill, in order, each with its usual
+// reactions.
 void reset_editor(MainWindow& w) {
-    w.callsign.set_text(u"");
-    for (auto* box : {&w.ssid, &w.path1, &w.path1_hops, &w.path2, &w.path2_hops, &w.path3,
-                      &w.path3_hops, &w.distance_unit}) {
-        box->set_text(u"");
-    }
-    w.symbol.set_text(u"");
-    w.mic_e.set_value(CheckBox::clear);
-    w.status_text.set_text(u"");
-    w.comment.set_text(u"");
-    w.digipeater.set_value(CheckBox::clear);
-    w.beep.set_value(CheckBox::clear);
-    w.digi_alias.set_enabled(false);
-    w.transmit_mode.set_text(u"");
-    w.delay_time.set_text(u"");
-    w.decode_output.set_value(0, true);
-    w.map_offset.set_value(CheckBox::clear);
-    w.longitude_offset.set_text(u"");
-    w.latitude_offset.set_text(u"");
-    w.auto_power_off.set_value(CheckBox::clear);
-    for (auto* box : {&w.low_speed, &w.slow_rate, &w.high_speed, &w.fast_rate, &w.turn_slope,
-                      &w.turn_angle, &w.turn_time}) {
-        box->set_text(u"");
-    }
-    w.high_altitude.set_value(CheckBox::clear);
-    w.busy_wait.set_value(CheckBox::clear);
-    w.tx_power.set_value(0, false);
-    // Together with the selection above, this leaves "Decode Output" with no button selected.
-    w.decode_output.set_value(0, false);
-    reset_slider(w.tx_volume);
-    reset_slider(w.rx_volume);
-    w.squelch.set_value(1);
-    for (auto* box :
-         {&w.serial_ui_out, &w.voltage, &w.temperature, &w.tf_x, &w.telemetry, &w.dcd}) {
-        box->set_value(CheckBox::clear);
-    }
-    w.telemetry_every.set_text(u"");
-    w.telemetry_every.set_enabled(false);
-    w.time_slot.set_enabled(false);
-    w.time_slot_second.set_text(u"");
-    w.blue_led.set_value(CheckBox::clear);
-    w.virtual_gps.set_value(CheckBox::clear);
-    w.virtual_gps_report.set_text(u"!3035.00N/11417.00ErPHG1010");
-    w.virtual_gps_report.set_enabled(false);
-    w.read_button.set_enabled(true);
-    w.frequency.set_text(u"");
+    config::set_editor_fields(w, &config::EditorField::reset);
 }
 
 // The port text a read stores: "COMn" as typed, a device path on POSIX, anything else COM1.
