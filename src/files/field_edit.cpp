@@ -69,7 +69,10 @@ std::string accepted_characters(const KeyHook& hook) {
         };
         if (!ranges.empty()) ranges += ' ';
         ranges += shown(taken[i]);
-        if (j > i) ranges += (j == i + 1 ? " " : "-") + shown(taken[j]);
+        if (j > i) {
+            ranges += j == i + 1 ? ' ' : '-';
+            ranges += shown(taken[j]);
+        }
         i = j + 1;
     }
     return ranges + note;
