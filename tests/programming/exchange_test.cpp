@@ -212,7 +212,7 @@ TEST_F(Exchanges, WithNoStoredPortTheDialoguesUseThePortBox) {
             if (*box) {
                 ASSERT_FALSE(events.empty());
                 EXPECT_EQ(events.front().kind, PortEvent::Open);
-                EXPECT_EQ(events.front().bytes, "/dev/ttyS4");
+                EXPECT_EQ(events.front().bytes, link::device_for_port(u"COM5"));
             } else {
                 EXPECT_TRUE(events.empty());
                 EXPECT_NE(p.window.status_line.caption().find(u"Choose a port first"),
