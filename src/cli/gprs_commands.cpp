@@ -85,8 +85,10 @@ int gprs_read_command(Context& context, const GprsOptions& options) {
     Session s(context, "gprs read");
     use_port(s.program, options.port);
     if (!enter_gprs_page(s)) {
+        // The failure is told before leaving the page replaces the outcome.
+        const int status = s.failure_exit(nullptr);
         leave_gprs_page(s);
-        return s.failure_exit(nullptr);
+        return status;
     }
     print_page(s.program.window);
     return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
@@ -100,8 +102,10 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
     // "Save and Write" expects the page selected: the link in module mode. What the module
     // reports there is what the options leave as it is.
     if (!enter_gprs_page(s)) {
+        // The failure is told before leaving the page replaces the outcome.
+        const int status = s.failure_exit(nullptr);
         leave_gprs_page(s);
-        return s.failure_exit(nullptr);
+        return status;
     }
     auto& w = s.program.window;
     // A field not named keeps what the module reported.

@@ -119,7 +119,16 @@ bool Session::run_dialogue(const std::function<void()>& start) {
 
 int Session::failure_exit(const char* after_signal_note) {
     const int sig = caught_signal;
-    if (sig == 0) return kExitFailed;
+    if (sig == 0) {
+        // A reason the window shows only in the GPRS page's monitor reaches stderr too.
+        const auto& outcome = program.last_outcome;
+        if (outcome && !outcome->reason.empty() &&
+            last_status_.find(outcome->reason) == std::u16string::npos) {
+            clear_progress();
+            std::cerr << "ornixcfg: " << status_lines(outcome->reason) << std::endl;
+        }
+        return kExitFailed;
+    }
     clear_progress();
     if (host.serial().is_open()) host.serial().close();
     std::cerr << "ornixcfg: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM");
