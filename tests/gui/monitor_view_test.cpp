@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <string>
@@ -41,7 +42,10 @@ TEST_F(GuiTest, SaveTraceWritesTheTraceToTheChosenFile) {
 
     const std::filesystem::path target = settings.path() / "line.txt";
     when_shown<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(target.string()));
+        // Typed, as a user would: once the name box has focus, selectFile leaves it alone.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(target.string()));
         static_cast<QDialog*>(dialog)->accept();
     });
     save->trigger();
