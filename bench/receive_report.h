@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "link/receive.h"
+#include "app/receive.h"
 
 namespace ornix::bench {
 
@@ -29,7 +29,7 @@ template <typename AfterReport>
 void feed_reports(benchmark::State& state, app::MainWindow& w, int page, AfterReport after_report) {
     w.tabs.set_current_page(page);
     for (auto _ : state) {
-        for (char byte : kReport) link::receive_bytes(w, std::string_view(&byte, 1));
+        for (char byte : kReport) app::receive_bytes(w, std::string_view(&byte, 1));
         after_report();
     }
     const auto bytes = state.iterations() * static_cast<std::int64_t>(kReport.size());
@@ -58,7 +58,7 @@ void feed_noise(benchmark::State& state, app::MainWindow& w, int page, AfterChun
     const std::string_view bytes = noise();
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-            link::receive_bytes(w, bytes.substr(at, kChunk));
+            app::receive_bytes(w, bytes.substr(at, kChunk));
             after_chunk();
         }
     }

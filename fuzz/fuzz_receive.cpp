@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/main_window.h"
-#include "link/receive.h"
+#include "app/receive.h"
 #include "support.h"
 
 namespace {
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::MainWindow& w = g_window.fresh();
     if (data[0] & 1) w.tabs.set_current_page(1);
     const auto bytes = fuzz::as_bytes(data + 1, size - 1);
-    link::receive_bytes(w, bytes);
+    app::receive_bytes(w, bytes);
 
     for (int flag : {w.ConfigReceived, w.SetupAcknowledged, w.WriteAcknowledged}) {
         if (flag != 0 && flag != 1) fuzz::fail("a reply flag outside 0 and 1");

@@ -35,7 +35,7 @@ void BM_FirstReportView(benchmark::State& state) {
             QApplication::processEvents();
             state.ResumeTiming();
             for (char byte : ornix::bench::kReport)
-                ornix::link::receive_bytes(w, std::string_view(&byte, 1));
+                ornix::app::receive_bytes(w, std::string_view(&byte, 1));
             QApplication::processEvents();
             state.PauseTiming();
         }

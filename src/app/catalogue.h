@@ -1,10 +1,9 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "config/lists.h"
 #include "toolkit/controls.h"
 
 // The window as designed: every control with its kind, container, caption or initial text,
@@ -12,24 +11,8 @@
 // from this one table.
 namespace ornix::app {
 
-enum class List {
-    none,
-    ssid,
-    hops,
-    offset,
-    ptt,
-    path1,
-    path2,
-    path3,
-    table,
-    mode,
-    alias,
-    mic_e,
-    servers,
-    backlight,
-    unit,
-    ports,
-};
+// A combo box offers one of the domain's fixed lists.
+using config::List;
 
 struct ControlSpec {
     toolkit::Kind kind;
@@ -64,9 +47,6 @@ std::span<const ControlSpec> catalogue();
 
 // The control a layout key names (what a control's container gives), or nullptr: the window.
 const ControlSpec* control_by_key(std::string_view key);
-
-// The items of a fixed list, as filled at start-up.
-const std::vector<std::u16string>& list_items(List list);
 
 inline constexpr const char16_t* kWindowCaption = u"Quorvex ORNIX APRS Tracker";
 // Designed client area in twips.

@@ -28,7 +28,7 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
         }
         case Kind::combo_box: {
             auto c = std::make_unique<ComboBox>(spec.name, spec.list_only);
-            for (const auto& item : list_items(spec.list)) c->add_item(item);
+            for (const auto& item : config::list_items(spec.list)) c->add_item(item);
             return c;
         }
         case Kind::check_box: {

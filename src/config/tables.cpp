@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/catalogue.h"
+#include "config/lists.h"
 
 namespace ornix::config {
 
 namespace {
-
-using app::List;
-using app::list_items;
 
 // Lists whose digit is the item's position counted from first_digit.
 std::optional<char16_t> digit_of(List list, std::u16string_view text, int first_digit) {

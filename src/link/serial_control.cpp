@@ -2,9 +2,9 @@
 
 #include "app/exchange.h"
 #include "app/program.h"
+#include "app/receive.h"
 #include "config/values.h"
 #include "link/port_settings.h"
-#include "link/receive.h"
 #include "platform/text.h"
 
 namespace ornix::link {
@@ -173,7 +173,7 @@ void install(app::Program& p) {
         }
         if (event_code != platform::kEventReceive || p.window.port_settling) return;
         std::string bytes = p.host.serial().read_all();
-        receive_bytes(p.window, bytes);
+        app::receive_bytes(p.window, bytes);
     };
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/receive.h"
 #include "files/settings_compare.h"
-#include "link/receive.h"
 #include "link/temp_folder.h"
 #include "support/virtual_host.h"
 
@@ -50,7 +50,7 @@ std::size_t longest_text(const app::MainWindow& w, const toolkit::Control* excep
 
 void receive_in_chunks(app::MainWindow& w, std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-        link::receive_bytes(w, bytes.substr(at, kChunk));
+        app::receive_bytes(w, bytes.substr(at, kChunk));
     }
 }
 
@@ -95,7 +95,7 @@ TEST(Flood, RunawayRecordLinesAreReadNoFurtherThanAnyRecordReaches) {
         app::MainWindow runaway;
         receive_in_chunks(runaway, line);
         app::MainWindow head;
-        link::receive_bytes(head, std::string_view(line).substr(0, 255));
+        app::receive_bytes(head, std::string_view(line).substr(0, 255));
         EXPECT_EQ(settings_of(runaway), settings_of(head));
         EXPECT_EQ(runaway.tracker_version.caption(), head.tracker_version.caption());
         EXPECT_LE(longest_text(runaway), 255u);

@@ -1,4 +1,4 @@
-#include "link/receive.h"
+#include "app/receive.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ namespace ornix::link {
 namespace {
 
 using app::MainWindow;
+using app::receive_bytes;
 
 TEST(Receive, ARecordIsAppliedAsItArrivesInChunks) {
     MainWindow w;

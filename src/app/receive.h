@@ -3,14 +3,12 @@
 #include <string_view>
 
 namespace ornix::app {
-class MainWindow;
-}
 
-namespace ornix::link {
+class MainWindow;
 
 // The receive side: each byte is echoed to the GPRS monitor while that page is shown, extends
 // the line buffer or ends the line, and then the line so far is dispatched: record lines fill
 // the editor, "SE" and "OK" lines raise the reply flags, GPRS replies fill the GPRS page.
-void receive_bytes(app::MainWindow& w, std::string_view bytes);
+void receive_bytes(MainWindow& w, std::string_view bytes);
 
-}  // namespace ornix::link
+}  // namespace ornix::app

@@ -1,11 +1,11 @@
-#include "link/receive.h"
+#include "app/receive.h"
 
 #include "app/main_window.h"
 #include "config/apply.h"
 #include "gprs/replies.h"
 #include "platform/text.h"
 
-namespace ornix::link {
+namespace ornix::app {
 
 namespace {
 
@@ -13,7 +13,7 @@ bool starts_with(const std::u16string& line, char16_t a, char16_t b) {
     return line.size() >= 2 && line[0] == a && line[1] == b;
 }
 
-void assign_gprs_replies(app::MainWindow& w) {
+void assign_gprs_replies(MainWindow& w) {
     gprs::GprsReplyValues values = gprs::recognise_gprs_replies(w.line_buffer);
     if (values.callsign) w.gprs_callsign.set_text(*values.callsign);
     if (values.ssid) w.gprs_ssid.set_text(*values.ssid);
@@ -31,7 +31,7 @@ bool is_digit(char16_t ch) {
 
 // A line that ends here and is a record "KK=..." has arrived whole: marked for the read's
 // completeness, and counted for its progress.
-void note_record(app::MainWindow& w) {
+void note_record(MainWindow& w) {
     const std::u16string& line = w.line_buffer;
     if (line.size() < 3 || !is_digit(line[0]) || !is_digit(line[1]) || line[2] != u'=') return;
     const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
@@ -42,7 +42,7 @@ void note_record(app::MainWindow& w) {
                     kRecordKeys);
 }
 
-void dispatch(app::MainWindow& w) {
+void dispatch(MainWindow& w) {
     config::apply_received_line(w);
     if (starts_with(w.line_buffer, u'S', u'E')) w.SetupAcknowledged = 1;
     if (starts_with(w.line_buffer, u'O', u'K')) {
@@ -55,10 +55,10 @@ void dispatch(app::MainWindow& w) {
 
 }  // namespace
 
-void receive_bytes(app::MainWindow& w, std::string_view bytes) {
+void receive_bytes(MainWindow& w, std::string_view bytes) {
     struct Receiving {
-        app::MainWindow& w;
-        explicit Receiving(app::MainWindow& window) : w(window) { ++w.receiving; }
+        MainWindow& w;
+        explicit Receiving(MainWindow& window) : w(window) { ++w.receiving; }
         ~Receiving() { --w.receiving; }
     } receiving(w);
     for (char byte : bytes) {
@@ -74,4 +74,4 @@ void receive_bytes(app::MainWindow& w, std::string_view bytes) {
     }
 }
 
-}  // namespace ornix::link
+}  // namespace ornix::app
