@@ -68,8 +68,8 @@ TEST(Controls, AppendingIsSettingTheTextPlusTheAddition) {
         std::size_t limit;
     };
     const Case cases[] = {
-        {u"AB", u"C", 0},    {u"", u"\r\n", 0},  {u"AB", u"", 0},   {u"AB", u"C\0D", 0},
-        {u"AB", u"\0", 0},  {u"AB", u"CD", 3},    {u"ABC", u"D", 3}, {u"ABCD", u"E", 3},
+        {u"AB", u"C", 0},  {u"", u"\r\n", 0}, {u"AB", u"", 0},   {u"AB", u"C\0D", 0},
+        {u"AB", u"\0", 0}, {u"AB", u"CD", 3}, {u"ABC", u"D", 3}, {u"ABCD", u"E", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.more.begin(), c.more.end()));
