@@ -25,10 +25,10 @@ std::filesystem::path Program::settings_file() const {
     return link::settings_file(settings_folder);
 }
 
-void Program::open_window() {
+void Program::open_window(bool list_ports) {
     window.com_port.set_text(
         link::ReadINI(link::kPortSettingsSection, link::kKeyPortNo, settings_file()));
-    link::list_ports(*this);
+    if (list_ports) link::list_ports(*this);
     // A write before any read goes to the remembered port.
     link::configure_port(*this, link::Speed::baud9600);
 }

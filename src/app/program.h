@@ -38,8 +38,10 @@ class Program {
     // The port settings file inside the settings folder.
     std::filesystem::path settings_file() const;
 
-    // Window opening: the remembered port and the ports the system knows.
-    void open_window();
+    // Window opening: the remembered port and, unless the caller lists them later, the ports
+    // the system knows (the desktop lists them once its window is drawn: asking the system
+    // takes longer than drawing the window).
+    void open_window(bool list_ports = true);
     // Window closing by its frame: closes the port, sends nothing, and gives true. During an
     // exchange it asks the exchange to stop and gives false: the window stays until the
     // exchange has ended, and then close_deferred runs.

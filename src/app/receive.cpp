@@ -63,7 +63,7 @@ void receive_bytes(MainWindow& w, std::string_view bytes) {
     } receiving(w);
     for (char byte : bytes) {
         char16_t ch = platform::byte_to_char(static_cast<std::uint8_t>(byte));
-        if (w.tabs.current_page() == 1) w.gprs_monitor.set_text(w.gprs_monitor.text() + ch);
+        if (w.tabs.current_page() == 1) w.gprs_monitor.append_text(std::u16string_view(&ch, 1));
         if (ch == u'\n' || ch == u'\r') {
             note_record(w);
             w.line_buffer.clear();

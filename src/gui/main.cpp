@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "gui/program_view.h"
 #include "gui/window_view.h"
 #include "link/port_settings.h"
+#include "link/serial_control.h"
 #include "platform/text.h"
 #ifndef _WIN32
 #include "sim/pty_tracker.h"
@@ -24,21 +26,26 @@
 
 namespace {
 
-// Says "shown" on stdout once the window has been drawn for the first time, and quits:
-// start-up timing from outside the process.
-class QuitAfterFirstPaint : public QObject {
+// Runs once the window has been drawn for the first time, and then once control is back in
+// the event loop: what the first sight of the window does not need waits for it.
+class AfterFirstPaint : public QObject {
   public:
-    using QObject::QObject;
+    AfterFirstPaint(QWidget* drawn, std::function<void()> run)
+        : QObject(drawn), run_(std::move(run)) {
+        drawn->installEventFilter(this);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            std::cout << "shown" << std::endl;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, this, run_);
         }
         return false;
     }
+
+  private:
+    std::function<void()> run_;
 };
 
 // The command line's options, and the parser that knows them.
@@ -166,7 +173,7 @@ int main(int argc, char* argv[]) {
     // A close during a dialogue stops it; the window closes once it has ended.
     program.close_deferred = [&] { view.close(); };
 
-    program.open_window();
+    program.open_window(false);
     ornix::gui::attach(view, program);
 #ifndef _WIN32
     if (tracker) {
@@ -178,8 +185,15 @@ int main(int argc, char* argv[]) {
     }
 #endif
     // The form is what is drawn: the window itself is covered by its scroll area.
-    if (parser.isSet(quit_after_show))
-        view.form()->installEventFilter(new QuitAfterFirstPaint(&view));
+    new AfterFirstPaint(view.form(), [&program, quit = parser.isSet(quit_after_show)] {
+        if (quit) {
+            // Start-up timing from outside the process: start-up ends with the window drawn.
+            std::cout << "shown" << std::endl;
+            QCoreApplication::quit();
+            return;
+        }
+        ornix::link::list_ports(program);
+    });
     view.show();
     return QApplication::exec();
 }

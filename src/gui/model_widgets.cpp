@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace ornix::gui {
@@ -156,6 +157,8 @@ void ModelLineEdit::apply_edit(const QString& edited) {
 ModelTextView::ModelTextView(const toolkit::TextBox& box, QWidget* parent)
     : QPlainTextEdit(parent), box_(box) {
     setReadOnly(true);
+    // Text is added at the end as it arrives; nothing of it is ever undone.
+    document()->setUndoRedoEnabled(false);
     show_model();
 }
 
@@ -183,8 +186,19 @@ void ModelTextView::resizeEvent(QResizeEvent* event) {
 }
 
 void ModelTextView::show_model() {
-    if (box_.text() != shown_) {
-        shown_ = box_.text();
+    const std::u16string& text = box_.text();
+    if (text.size() > shown_.size() && text.starts_with(shown_)) {
+        // Only what was added is laid out: the rest of the document stays as it is.
+        const std::u16string_view added = std::u16string_view(text).substr(shown_.size());
+        QString more = shown_text(std::u16string(added));
+        // A CR shown already ended its line; the LF that completes it adds none.
+        if (!shown_.empty() && shown_.back() == u'\r' && added.front() == u'\n') more.remove(0, 1);
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(more);
+        shown_ = text;
+    } else if (text != shown_) {
+        shown_ = text;
         setPlainText(shown_text(shown_));
     }
     QTextCursor cursor = textCursor();
@@ -207,17 +221,11 @@ ModelCheckBox::ModelCheckBox(toolkit::CheckBox& box, QWidget* parent)
 
 void ModelCheckBox::refresh() {
     setText(QString::fromStdU16String(box_.caption()));
-    switch (box_.value()) {
-        case toolkit::CheckBox::ticked:
-            setCheckState(Qt::Checked);
-            break;
-        case toolkit::CheckBox::greyed:
-            setCheckState(Qt::PartiallyChecked);
-            break;
-        default:
-            setCheckState(Qt::Unchecked);
-            break;
-    }
+    Qt::CheckState state = Qt::Unchecked;
+    if (box_.value() == toolkit::CheckBox::ticked) state = Qt::Checked;
+    if (box_.value() == toolkit::CheckBox::greyed) state = Qt::PartiallyChecked;
+    // Setting the state it has already repaints the box all the same.
+    if (checkState() != state) setCheckState(state);
 }
 
 void ModelCheckBox::nextCheckState() {

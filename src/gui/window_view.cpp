@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -144,6 +145,18 @@ class RefreshingComboBox : public QComboBox {
     using QComboBox::QComboBox;
     std::function<void()> before_popup;
 
+    // Editable with this line edit. The line edit that setEditable makes is replaced, but the
+    // completer made with it goes to the new one: setLineEdit would make another, and each
+    // costs more than the rest of the box.
+    void set_line_edit(QLineEdit* edit) {
+        setEditable(true);
+        if (QCompleter* made = lineEdit()->completer()) {
+            made->setParent(edit);
+            edit->setCompleter(made);
+        }
+        setLineEdit(edit);
+    }
+
     void showPopup() override {
         if (before_popup) before_popup();
         QComboBox::showPopup();
@@ -238,15 +251,14 @@ std::u16string caption_of(const toolkit::Control& control) {
     return {};
 }
 
-void refresh_items(QComboBox* combo, const toolkit::ComboBox& box) {
-    const auto& items = box.items();
-    bool same = combo->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < combo->count(); ++i) {
-        same = combo->itemText(i) == qstr(items[static_cast<std::size_t>(i)]);
-    }
-    if (same) return;
+// The list is compared with the one shown last, not with the widget's items: converting and
+// comparing every item on each refresh costs more than the rest of the refresh.
+void refresh_items(QComboBox* combo, const toolkit::ComboBox& box,
+                   std::vector<std::u16string>& shown) {
+    if (box.items() == shown) return;
+    shown = box.items();
     combo->clear();
-    for (const auto& item : items) combo->addItem(qstr(item));
+    for (const auto& item : shown) combo->addItem(qstr(item));
 }
 
 int item_index(const toolkit::ComboBox& box) {
@@ -597,10 +609,9 @@ QWidget* WindowView::create_combo_box(toolkit::ComboBox& box, const ControlSpec&
     }
     ModelLineEdit* edit = nullptr;
     if (!box.list_only()) {
-        w->setEditable(true);
         w->setInsertPolicy(QComboBox::NoInsert);
         edit = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::ComboBox>>(box));
-        w->setLineEdit(edit);
+        w->set_line_edit(edit);
         // Typing completes nothing: the text is what was typed.
         w->setCompleter(nullptr);
     }
@@ -608,8 +619,8 @@ QWidget* WindowView::create_combo_box(toolkit::ComboBox& box, const ControlSpec&
     connect(w, &QComboBox::activated, this, [this, &box](int index) {
         act(false, [&box, index] { box.pick(static_cast<std::size_t>(index)); });
     });
-    bind(box, w, [w, edit, &box] {
-        refresh_items(w, box);
+    bind(box, w, [w, edit, &box, shown_items = std::vector<std::u16string>()]() mutable {
+        refresh_items(w, box, shown_items);
         w->setEnabled(box.enabled());
         if (w->currentIndex() != item_index(box)) w->setCurrentIndex(item_index(box));
         if (edit) edit->refresh();

@@ -48,6 +48,21 @@ bool EditableText::assign_text(std::u16string text, const Control& owner, bool r
     return true;
 }
 
+void EditableText::append(std::u16string_view more, const Control& owner) {
+    // The text holds no NUL already, so the whole text would end at the first one added.
+    more = more.substr(0, more.find(u'\0'));
+    if (max_length_ != 0 && text_.size() + more.size() > max_length_) {
+        // Rare enough to take the long way, which also cuts a text longer than the limit.
+        assign_text(text_ + std::u16string(more), owner);
+        return;
+    }
+    if (more.empty()) return;
+    text_.append(more);
+    selection_ = 0;
+    owner.on_update.fire();
+    on_change.fire();
+}
+
 void EditableText::type_key(char16_t ch, const Control& owner) {
     if (!owner.enabled()) return;
     if (key_hook) ch = key_hook(ch);

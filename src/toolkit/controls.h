@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/signal.h"
@@ -109,6 +110,8 @@ class EditableText {
     // Cuts to the limit; when the text differs, notifies the view and, unless told not to,
     // raises on_change. Returns whether it changed.
     bool assign_text(std::u16string text, const Control& owner, bool raise_change = true);
+    // As assign_text(text() + more), without copying the text there is.
+    void append(std::u16string_view more, const Control& owner);
     // One typed character through the key hook and limit, at the caret, replacing the
     // selection in one change (a trim rule must never see the text between the two steps).
     void type_key(char16_t ch, const Control& owner);
@@ -129,6 +132,9 @@ class TextBox : public Control, public EditableText {
     explicit TextBox(std::string name) : Control(std::move(name), Kind::text_box) {}
 
     void set_text(std::u16string text) { assign_text(std::move(text), *this); }
+    // The same as set_text(text() + more), at the cost of what is added: a monitor grows by a
+    // character per received byte.
+    void append_text(std::u16string_view more) { append(more, *this); }
     void set_max_length(std::size_t limit) { max_length_ = limit; }
     bool multiline = false;
     // Holds a password: a view masks it.

@@ -28,6 +28,15 @@ TEST_F(GuiTest, TheMonitorShowsABurstOnceBackInTheEventLoop) {
 
     window.gprs_monitor.set_text(u"Start read......");
     EXPECT_EQ(monitor->toPlainText(), QStringLiteral("Start read......"));
+
+    // Only what was added is laid out; a CR LF split between two turns ends one line.
+    for (const std::u16string part : {u"\r\nOK\r", u"\nAT\r", u"\r", u"\n\nE"}) {
+        window.gprs_monitor.append_text(part);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(monitor->toPlainText(), shown_text(window.gprs_monitor.text()));
+    }
+    EXPECT_EQ(monitor->toPlainText(), QStringLiteral("Start read......\nOK\nAT\n\n\nE"));
+    EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());
 }
 
 // "Save trace…" in the monitor pane's context menu writes what the trace holds to the file

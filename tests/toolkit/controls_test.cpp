@@ -59,6 +59,40 @@ TEST(Controls, NotificationsFireOnlyOnChange) {
     EXPECT_EQ(text.text(), u"Z");
 }
 
+// Appending is set_text(text() + more) without the copy: the same text, caret, selection and
+// notifications, including where the NUL end or the length limit cuts what is added.
+TEST(Controls, AppendingIsSettingTheTextPlusTheAddition) {
+    struct Case {
+        std::u16string start;
+        std::u16string more;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {u"AB", u"C", 0},  {u"", u"\r\n", 0}, {u"AB", u"", 0},   {u"AB", u"C\0D", 0},
+        {u"AB", u"\0", 0}, {u"AB", u"CD", 3}, {u"ABC", u"D", 3}, {u"ABCD", u"E", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.more.begin(), c.more.end()));
+        TextBox set("Set"), appended("Appended");
+        std::vector<std::string> events[2];
+        for (TextBox* box : {&set, &appended}) {
+            box->set_text(c.start);
+            box->select(1, 1);
+            // A limit lowered after the text was set does not cut it until the text changes.
+            box->set_max_length(c.limit);
+            auto& log = events[box == &appended];
+            box->on_update.connect([&log] { log.push_back("update"); });
+            box->on_change.connect([&log] { log.push_back("change"); });
+        }
+        set.set_text(set.text() + c.more);
+        appended.append_text(c.more);
+        EXPECT_EQ(appended.text(), set.text());
+        EXPECT_EQ(appended.caret(), set.caret());
+        EXPECT_EQ(appended.selection(), set.selection());
+        EXPECT_EQ(events[1], events[0]);
+    }
+}
+
 TEST(Controls, OptionGroupAndTabs) {
     OptionGroup group("Option");
     for (int i = 0; i < 3; ++i) group.add_button(u"b", {});
