@@ -141,6 +141,7 @@ const toolkit::EditableText* editable(const toolkit::Control& c) {
 // The GPRS fields marked filled, compared control by control.
 bool same_gprs_filled(const app::MainWindow& a, const app::MainWindow& b) {
     if (a.gprs_filled.size() != b.gprs_filled.size()) return false;
+    if (a.gprs_filled.empty()) return true;
     const auto& x = a.controls();
     const auto& y = b.controls();
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
@@ -280,22 +281,23 @@ void copy_looks(const toolkit::Control& from, toolkit::Control& to) {
     }
 }
 
-// Sets the window's state to the model's where it differs. Values first, as the program
-// would set them (their reactions run), then the looks, then the form-level state, which the
-// reactions may have touched along the way (the status line counts its updates).
-void copy_state(const app::MainWindow& model, app::MainWindow& w) {
-    const auto& from = model.controls();
-    const auto& to = w.controls();
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) copy_value(*from[i], *to[i]);
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) copy_looks(*from[i], *to[i]);
+// The form-level state, set to the model's. Last, as the reactions to restored values may
+// touch it (the status line counts its updates).
+void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
     w.line_buffer = model.line_buffer;
     w.ConfigReceived = model.ConfigReceived;
     w.SetupAcknowledged = model.SetupAcknowledged;
     w.WriteAcknowledged = model.WriteAcknowledged;
     w.records_arrived = model.records_arrived;
     w.gprs_filled.clear();
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
-        if (model.gprs_filled.contains(editable(*from[i]))) w.gprs_filled.insert(editable(*to[i]));
+    if (!model.gprs_filled.empty()) {
+        const auto& from = model.controls();
+        const auto& to = w.controls();
+        for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+            if (model.gprs_filled.contains(editable(*from[i]))) {
+                w.gprs_filled.insert(editable(*to[i]));
+            }
+        }
     }
     w.ConnectAttempt = model.ConnectAttempt;
     w.DispAttempt = model.DispAttempt;
@@ -328,17 +330,50 @@ bool same_state(const app::MainWindow& a, const app::MainWindow& b) {
 ReusedWindow::ReusedWindow() = default;
 ReusedWindow::~ReusedWindow() = default;
 
+void ReusedWindow::build() {
+    window_ = factory_window();
+    if (!same_state(*model_, *window_)) fail("two new windows differ");
+    const auto& controls = window_->controls();
+    touched_.clear();
+    is_touched_.assign(controls.size(), false);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        controls[i]->on_update.connect([this, i] {
+            if (is_touched_[i]) return;
+            is_touched_[i] = true;
+            touched_.push_back(i);
+        });
+    }
+}
+
+bool ReusedWindow::restore() {
+    const auto& from = model_->controls();
+    const auto& to = window_->controls();
+    try {
+        // Values first, as the program sets them; their reactions may touch further controls,
+        // which join the list. Then what no reaction depends on.
+        for (std::size_t k = 0; k < touched_.size(); ++k) {
+            copy_value(*from[touched_[k]], *to[touched_[k]]);
+        }
+        for (std::size_t k = 0; k < touched_.size(); ++k) {
+            copy_looks(*from[touched_[k]], *to[touched_[k]]);
+        }
+    } catch (const toolkit::ControlError&) {
+        return false;  // a value the model holds that the window refuses
+    }
+    copy_form_state(*model_, *window_);
+    bool same = same_form_state(*model_, *window_);
+    for (std::size_t i : touched_) {
+        same = same && same_control(*from[i], *to[i]);
+        is_touched_[i] = false;
+    }
+    touched_.clear();
+    return same;
+}
+
 app::MainWindow& ReusedWindow::fresh() {
     if (!model_) model_ = factory_window();
-    if (window_) {
-        try {
-            copy_state(*model_, *window_);
-        } catch (const toolkit::ControlError&) {
-            // A value the model holds that the window refuses: it is built anew below.
-        }
-        if (!same_state(*model_, *window_)) window_.reset();
-    }
-    if (!window_) window_ = factory_window();
+    if (window_ && !restore()) window_.reset();
+    if (!window_) build();
     return *window_;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ornix::app {
 class MainWindow;
@@ -33,10 +34,12 @@ bool same_state(const app::MainWindow& a, const app::MainWindow& b);
 
 // A window reused from one input to the next, for speed: building one costs far more than a
 // run of most targets. fresh() hands it back in the state a new window has after Load
-// Default. A model window is built once in that state and never given an input; fresh() sets
-// only what a run changed back to the model's, and builds the window anew when that cannot
-// bring back every part of the state same_state() compares. So every input starts from the
-// same state and a finding replays alone.
+// Default. A model window is built once in that state and never given an input. Every control
+// of the reused window announces each change on on_update (the views rely on that too), so
+// fresh() knows which controls a run touched: it sets those back to the model's, sets the
+// form-level state, and compares the touched controls and the form-level state with the
+// model's. Where that cannot bring back the model's state exactly, the window is built anew.
+// So every input starts from the same state, and a finding replays alone.
 class ReusedWindow {
   public:
     ReusedWindow();
@@ -44,8 +47,15 @@ class ReusedWindow {
     app::MainWindow& fresh();
 
   private:
+    void build();
+    // Sets the touched controls and the form-level state back; false when they still differ.
+    bool restore();
+
     std::unique_ptr<app::MainWindow> model_;
     std::unique_ptr<app::MainWindow> window_;
+    // Indices into controls() of the controls changed since the last fresh(), once each.
+    std::vector<std::size_t> touched_;
+    std::vector<bool> is_touched_;
 };
 
 // Stops the run with a finding: libFuzzer keeps the input that caused it.
