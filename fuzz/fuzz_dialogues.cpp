@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "platform/files.h"
 #include "support.h"
 #include "support/virtual_host.h"
 
@@ -17,7 +18,25 @@ namespace {
 
 using namespace ornix;
 
+// The settings folder of one input: emptied first, so that no port settings file or backup
+// that an earlier input left changes how this one runs.
+std::filesystem::path empty_settings_folder() {
+    const auto folder = fuzz::scratch_folder() / "settings";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directory(folder, ec);
+    if (ec) fuzz::fail("cannot create the settings folder");
+    return folder;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The files go through the whole atomic replace but for its syncs: nothing here must
+    // outlast a power loss.
+    platform::set_replace_syncs(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
@@ -27,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto delay = input.ConsumeIntegralInRange<std::uint32_t>(0, 3000);
         port.arrive(write.at_ms + delay, input.ConsumeRandomLengthString(200));
     });
-    app::Program program(host, fuzz::scratch_folder());
+    app::Program program(host, empty_settings_folder());
     app::MainWindow& w = program.window;
     w.com_port.set_text(u"COM1");
 

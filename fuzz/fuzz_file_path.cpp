@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "files/config_file.h"
+#include "platform/files.h"
 #include "support.h"
 
 namespace {
@@ -16,6 +17,13 @@ using namespace ornix;
 fuzz::ReusedWindow g_window;
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The saves go through the whole atomic replace but for its syncs: nothing here must
+    // outlast a power loss.
+    platform::set_replace_syncs(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = fuzz::as_bytes(data, size);

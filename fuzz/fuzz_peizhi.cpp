@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool clean = config::peizhi(skipping, config::FailurePolicy::skip_and_continue);
 
     if (clean == stopped) fuzz::fail("the two policies disagree on whether a step failed");
-    if (clean && fuzz::snapshot(stopping) != fuzz::snapshot(skipping)) {
+    if (clean && !fuzz::same_state(stopping, skipping)) {
         fuzz::fail("a clean line left the two policies' windows different");
     }
     return 0;

@@ -25,8 +25,15 @@ std::u16string as_line(std::string_view bytes) {
 
 namespace {
 
+// In memory where the system offers it: the targets that write files make several per input.
 fs::path make_scratch_folder() {
-    std::string pattern = (fs::temp_directory_path() / "ornix-fuzz-XXXXXX").string();
+    std::error_code ec;
+    const fs::path memory = "/dev/shm";
+    const fs::path parent =
+        fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0
+            ? memory
+            : fs::temp_directory_path();
+    std::string pattern = (parent / "ornix-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) fail("cannot create the scratch folder");
     return pattern;
 }
@@ -34,15 +41,16 @@ fs::path make_scratch_folder() {
 }  // namespace
 
 const fs::path& scratch_folder() {
-    static const fs::path folder = [] {
-        fs::path made = make_scratch_folder();
-        std::atexit([] {
+    // Removed by its destructor at exit, after every use.
+    struct Folder {
+        fs::path path = make_scratch_folder();
+        ~Folder() {
             std::error_code ec;
-            fs::remove_all(scratch_folder(), ec);
-        });
-        return made;
-    }();
-    return folder;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 void write_file(const fs::path& path, std::string_view bytes) {
@@ -54,90 +62,318 @@ void write_file(const fs::path& path, std::string_view bytes) {
 
 namespace {
 
-// ASCII text as it is: the snapshot runs for every input, so no conversion on the way.
-std::u16string ascii(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
+using toolkit::Kind;
+
+template <typename T>
+const T& as(const toolkit::Control& c) {
+    return static_cast<const T&>(c);
+}
+template <typename T>
+T& as(toolkit::Control& c) {
+    return static_cast<T&>(c);
 }
 
-std::u16string number(long long value) {
-    return ascii(std::to_string(value));
+bool same_text(const toolkit::EditableText& a, const toolkit::EditableText& b) {
+    return a.text() == b.text() && a.caret() == b.caret() && a.selection() == b.selection() &&
+           a.max_length() == b.max_length();
 }
 
-void add_text(std::u16string& out, std::u16string_view text) {
-    out += u'"';
-    out += text;
-    out += u'"';
+bool same_option_buttons(const toolkit::OptionGroup& a, const toolkit::OptionGroup& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a.button(i).enabled != b.button(i).enabled) return false;
+    }
+    return true;
 }
 
-void add_control(std::u16string& out, const toolkit::Control& c) {
-    out += ascii(c.name());
-    out += c.enabled() ? u" on " : u" off ";
-    if (auto* label = dynamic_cast<const toolkit::Label*>(&c)) {
-        add_text(out, label->caption());
-        out += number(label->fore_colour().value_or(0x1000000)) + u' ';
-        out += number(label->underline());
-    } else if (auto* text = dynamic_cast<const toolkit::EditableText*>(&c)) {
-        add_text(out, text->text());
-        out += u' ' + number(static_cast<long long>(text->caret()));
-    } else if (auto* check = dynamic_cast<const toolkit::CheckBox*>(&c)) {
-        out += number(check->value());
-    } else if (auto* options = dynamic_cast<const toolkit::OptionGroup*>(&c)) {
-        out += options->selected() ? number(static_cast<long long>(*options->selected())) : u"-";
-        for (std::size_t i = 0; i < options->size(); ++i) {
-            out += options->button(i).enabled ? u" on" : u" off";
+bool same_tabs(const toolkit::TabControl& a, const toolkit::TabControl& b) {
+    if (a.page_count() != b.page_count()) return false;
+    for (std::size_t i = 0; i < a.page_count(); ++i) {
+        if (a.tab_enabled(i) != b.tab_enabled(i)) return false;
+    }
+    return true;
+}
+
+// The kinds are checked first: the casts below rely on them.
+bool same_control(const toolkit::Control& a, const toolkit::Control& b) {
+    using namespace toolkit;
+    if (a.kind() != b.kind() || a.name() != b.name() || a.enabled() != b.enabled() ||
+        a.help != b.help) {
+        return false;
+    }
+    switch (a.kind()) {
+        case Kind::label: {
+            const auto &x = as<Label>(a), &y = as<Label>(b);
+            return x.caption() == y.caption() && x.fore_colour() == y.fore_colour() &&
+                   x.underline() == y.underline();
         }
-    } else if (auto* slider = dynamic_cast<const toolkit::Slider*>(&c)) {
-        out += number(slider->value());
-    } else if (auto* button = dynamic_cast<const toolkit::Button*>(&c)) {
-        add_text(out, button->caption());
-    } else if (auto* tab = dynamic_cast<const toolkit::TabControl*>(&c)) {
-        out += number(tab->current_page());
-        for (std::size_t i = 0; i < tab->page_count(); ++i) {
-            out += tab->tab_enabled(i) ? u" on" : u" off";
+        case Kind::text_box:
+            return same_text(as<TextBox>(a), as<TextBox>(b));
+        case Kind::combo_box:
+            return same_text(as<ComboBox>(a), as<ComboBox>(b)) &&
+                   as<ComboBox>(a).items() == as<ComboBox>(b).items();
+        case Kind::check_box:
+            return as<CheckBox>(a).value() == as<CheckBox>(b).value() &&
+                   as<CheckBox>(a).caption() == as<CheckBox>(b).caption();
+        case Kind::option_group:
+            return as<OptionGroup>(a).selected() == as<OptionGroup>(b).selected() &&
+                   same_option_buttons(as<OptionGroup>(a), as<OptionGroup>(b));
+        case Kind::slider:
+            return as<Slider>(a).value() == as<Slider>(b).value();
+        case Kind::button:
+            return as<Button>(a).caption() == as<Button>(b).caption();
+        case Kind::frame:
+            return as<Frame>(a).caption == as<Frame>(b).caption;
+        case Kind::tab:
+            return as<TabControl>(a).current_page() == as<TabControl>(b).current_page() &&
+                   same_tabs(as<TabControl>(a), as<TabControl>(b));
+    }
+    return false;
+}
+
+// The text state of a text or combo box, nullptr for other kinds.
+const toolkit::EditableText* editable(const toolkit::Control& c) {
+    if (c.kind() == Kind::text_box) return &as<toolkit::TextBox>(c);
+    if (c.kind() == Kind::combo_box) return &as<toolkit::ComboBox>(c);
+    return nullptr;
+}
+
+// The GPRS fields marked filled, compared control by control.
+bool same_gprs_filled(const app::MainWindow& a, const app::MainWindow& b) {
+    if (a.gprs_filled.size() != b.gprs_filled.size()) return false;
+    if (a.gprs_filled.empty()) return true;
+    const auto& x = a.controls();
+    const auto& y = b.controls();
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (a.gprs_filled.contains(editable(*x[i])) != b.gprs_filled.contains(editable(*y[i]))) {
+            return false;
         }
     }
-    out += u'\n';
+    return true;
+}
+
+// The state a window keeps outside its controls.
+bool same_form_state(const app::MainWindow& a, const app::MainWindow& b) {
+    return a.line_buffer == b.line_buffer && a.ConfigReceived == b.ConfigReceived &&
+           a.SetupAcknowledged == b.SetupAcknowledged &&
+           a.WriteAcknowledged == b.WriteAcknowledged && a.records_arrived == b.records_arrived &&
+           same_gprs_filled(a, b) && a.ConnectAttempt == b.ConnectAttempt &&
+           a.DispAttempt == b.DispAttempt && a.receiving == b.receiving &&
+           a.port_settling == b.port_settling && a.status_updates == b.status_updates &&
+           a.file_failure_shown_at == b.file_failure_shown_at &&
+           a.dialog_file_name == b.dialog_file_name && a.progress.step == b.progress.step &&
+           a.progress.done == b.progress.done && a.progress.total == b.progress.total;
+}
+
+// A control's value, set as the program sets it, so the reactions of that field run as they
+// would; only where it differs, as a run leaves most fields alone. May throw ControlError.
+void copy_value(const toolkit::Control& from, toolkit::Control& to) {
+    using namespace toolkit;
+    switch (from.kind()) {
+        case Kind::text_box:
+            if (as<TextBox>(to).text() != as<TextBox>(from).text()) {
+                as<TextBox>(to).set_text(as<TextBox>(from).text());
+            }
+            break;
+        case Kind::combo_box: {
+            const auto& x = as<ComboBox>(from);
+            auto& y = as<ComboBox>(to);
+            if (y.items() != x.items()) y.set_items(x.items());
+            if (y.text() != x.text()) y.set_text(x.text());
+            break;
+        }
+        case Kind::check_box:
+            as<CheckBox>(to).set_value(as<CheckBox>(from).value());
+            break;
+        case Kind::option_group: {
+            const auto& x = as<OptionGroup>(from);
+            auto& y = as<OptionGroup>(to);
+            if (y.selected() == x.selected()) break;
+            if (x.selected()) {
+                y.set_value(*x.selected(), true);
+            } else {
+                y.set_value(*y.selected(), false);
+            }
+            break;
+        }
+        case Kind::slider:
+            as<Slider>(to).set_value(as<Slider>(from).value());
+            break;
+        case Kind::tab:
+            as<TabControl>(to).set_current_page(as<TabControl>(from).current_page());
+            break;
+        case Kind::label:
+        case Kind::button:
+        case Kind::frame:
+            break;
+    }
+}
+
+void copy_caret(const toolkit::EditableText& from, toolkit::TextBox& to) {
+    if (to.caret() != from.caret() || to.selection() != from.selection()) {
+        to.select(from.caret(), from.selection());
+    }
+}
+
+// What no reaction depends on: enabled states, captions, carets and the like. Set after every
+// value, so a reaction to a value cannot undo it.
+void copy_looks(const toolkit::Control& from, toolkit::Control& to) {
+    using namespace toolkit;
+    to.set_enabled(from.enabled());
+    if (to.help != from.help) to.help = from.help;
+    switch (from.kind()) {
+        case Kind::label: {
+            const auto& x = as<Label>(from);
+            auto& y = as<Label>(to);
+            y.set_caption(x.caption());
+            y.set_fore_colour(x.fore_colour());
+            y.set_underline(x.underline());
+            break;
+        }
+        case Kind::text_box: {
+            const auto& x = as<TextBox>(from);
+            auto& y = as<TextBox>(to);
+            if (y.max_length() != x.max_length()) y.set_max_length(x.max_length());
+            copy_caret(x, y);
+            break;
+        }
+        case Kind::combo_box: {
+            const auto& x = as<ComboBox>(from);
+            auto& y = as<ComboBox>(to);
+            if (y.caret() != x.caret() || y.selection() != x.selection()) {
+                y.select(x.caret(), x.selection());
+            }
+            break;
+        }
+        case Kind::check_box:
+            if (as<CheckBox>(to).caption() != as<CheckBox>(from).caption()) {
+                as<CheckBox>(to).set_caption(as<CheckBox>(from).caption());
+            }
+            break;
+        case Kind::option_group: {
+            const auto& x = as<OptionGroup>(from);
+            auto& y = as<OptionGroup>(to);
+            for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+                if (y.button(i).enabled != x.button(i).enabled) {
+                    y.set_button_enabled(i, x.button(i).enabled);
+                }
+            }
+            break;
+        }
+        case Kind::button:
+            as<Button>(to).set_caption(as<Button>(from).caption());
+            break;
+        case Kind::frame:
+            if (as<Frame>(to).caption != as<Frame>(from).caption) {
+                as<Frame>(to).caption = as<Frame>(from).caption;
+            }
+            break;
+        case Kind::tab: {
+            const auto& x = as<TabControl>(from);
+            auto& y = as<TabControl>(to);
+            for (std::size_t i = 0; i < x.page_count() && i < y.page_count(); ++i) {
+                if (y.tab_enabled(i) != x.tab_enabled(i)) y.set_tab_enabled(i, x.tab_enabled(i));
+            }
+            break;
+        }
+        case Kind::slider:
+            break;
+    }
+}
+
+// The form-level state, set to the model's. Last, as the reactions to restored values may
+// touch it (the status line counts its updates).
+void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
+    w.line_buffer = model.line_buffer;
+    w.ConfigReceived = model.ConfigReceived;
+    w.SetupAcknowledged = model.SetupAcknowledged;
+    w.WriteAcknowledged = model.WriteAcknowledged;
+    w.records_arrived = model.records_arrived;
+    w.gprs_filled.clear();
+    if (!model.gprs_filled.empty()) {
+        const auto& from = model.controls();
+        const auto& to = w.controls();
+        for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+            if (model.gprs_filled.contains(editable(*from[i]))) {
+                w.gprs_filled.insert(editable(*to[i]));
+            }
+        }
+    }
+    w.ConnectAttempt = model.ConnectAttempt;
+    w.DispAttempt = model.DispAttempt;
+    w.receiving = model.receiving;
+    w.port_settling = model.port_settling;
+    w.status_updates = model.status_updates;
+    w.file_failure_shown_at = model.file_failure_shown_at;
+    w.dialog_file_name = model.dialog_file_name;
+    w.progress = model.progress;
+}
+
+std::unique_ptr<app::MainWindow> factory_window() {
+    auto w = std::make_unique<app::MainWindow>();
+    config::load_defaults(*w);
+    return w;
 }
 
 }  // namespace
 
-std::u16string snapshot(const app::MainWindow& w) {
-    std::u16string out;
-    for (const auto* c : w.controls()) add_control(out, *c);
-    add_text(out, w.line_buffer);
-    for (int flag : {w.ConfigReceived, w.SetupAcknowledged, w.WriteAcknowledged}) {
-        out += u' ' + number(flag);
+bool same_state(const app::MainWindow& a, const app::MainWindow& b) {
+    const auto& x = a.controls();
+    const auto& y = b.controls();
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!same_control(*x[i], *y[i])) return false;
     }
-    return out;
+    return same_form_state(a, b);
 }
 
 ReusedWindow::ReusedWindow() = default;
 ReusedWindow::~ReusedWindow() = default;
 
 void ReusedWindow::build() {
-    window_ = std::make_unique<app::MainWindow>();
-    config::load_defaults(*window_);
-    monitor_ = window_->monitor.text();
-    gprs_monitor_ = window_->gprs_monitor.text();
-    status_ = window_->status_line.caption();
-    pristine_ = snapshot(*window_);
+    window_ = factory_window();
+    if (!same_state(*model_, *window_)) fail("two new windows differ");
+    const auto& controls = window_->controls();
+    touched_.clear();
+    is_touched_.assign(controls.size(), false);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        controls[i]->on_update.connect([this, i] {
+            if (is_touched_[i]) return;
+            is_touched_[i] = true;
+            touched_.push_back(i);
+        });
+    }
+}
+
+bool ReusedWindow::restore() {
+    const auto& from = model_->controls();
+    const auto& to = window_->controls();
+    try {
+        // Values first, as the program sets them; their reactions may touch further controls,
+        // which join the list. Then what no reaction depends on.
+        for (std::size_t k = 0; k < touched_.size(); ++k) {
+            copy_value(*from[touched_[k]], *to[touched_[k]]);
+        }
+        for (std::size_t k = 0; k < touched_.size(); ++k) {
+            copy_looks(*from[touched_[k]], *to[touched_[k]]);
+        }
+    } catch (const toolkit::ControlError&) {
+        return false;  // a value the model holds that the window refuses
+    }
+    copy_form_state(*model_, *window_);
+    bool same = same_form_state(*model_, *window_);
+    for (std::size_t i : touched_) {
+        same = same && same_control(*from[i], *to[i]);
+        is_touched_[i] = false;
+    }
+    touched_.clear();
+    return same;
 }
 
 app::MainWindow& ReusedWindow::fresh() {
-    if (!window_) {
-        build();
-        return *window_;
-    }
-    app::MainWindow& w = *window_;
-    // What the targets' inputs can change besides the settings Load Default sets.
-    w.tabs.set_current_page(0);
-    w.line_buffer.clear();
-    w.ConfigReceived = w.SetupAcknowledged = w.WriteAcknowledged = 0;
-    w.gprs_monitor.set_text(gprs_monitor_);
-    config::load_defaults(w);
-    w.monitor.set_text(monitor_);
-    w.show_status(status_);
-    if (snapshot(w) != pristine_) build();
+    if (!model_) model_ = factory_window();
+    if (window_ && !restore()) window_.reset();
+    if (!window_) build();
     return *window_;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ornix::app {
 class MainWindow;
@@ -26,14 +27,19 @@ const std::filesystem::path& scratch_folder();
 // Writes the bytes to `path`, replacing it; aborts when it cannot (the target's own fault).
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
-// Every control's state (texts, values, captions, enabled states), one line each, and the
-// form-level state: two windows with equal snapshots look and behave the same.
-std::u16string snapshot(const app::MainWindow& w);
+// Whether two windows look and behave alike: every control's state (texts, carets, lists,
+// values, captions, enabled states) and the form-level state the receive side, the file
+// actions and the dialogues share.
+bool same_state(const app::MainWindow& a, const app::MainWindow& b);
 
 // A window reused from one input to the next, for speed: building one costs far more than a
 // run of most targets. fresh() hands it back in the state a new window has after Load
-// Default; when resetting cannot bring that state back exactly, the window is built anew, so
-// every input still starts from the same state and a finding replays alone.
+// Default. A model window is built once in that state and never given an input. Every control
+// of the reused window announces each change on on_update (the views rely on that too), so
+// fresh() knows which controls a run touched: it sets those back to the model's, sets the
+// form-level state, and compares the touched controls and the form-level state with the
+// model's. Where that cannot bring back the model's state exactly, the window is built anew.
+// So every input starts from the same state, and a finding replays alone.
 class ReusedWindow {
   public:
     ReusedWindow();
@@ -42,11 +48,14 @@ class ReusedWindow {
 
   private:
     void build();
+    // Sets the touched controls and the form-level state back; false when they still differ.
+    bool restore();
+
+    std::unique_ptr<app::MainWindow> model_;
     std::unique_ptr<app::MainWindow> window_;
-    std::u16string pristine_;
-    std::u16string monitor_;
-    std::u16string gprs_monitor_;
-    std::u16string status_;
+    // Indices into controls() of the controls changed since the last fresh(), once each.
+    std::vector<std::size_t> touched_;
+    std::vector<bool> is_touched_;
 };
 
 // Stops the run with a finding: libFuzzer keeps the input that caused it.

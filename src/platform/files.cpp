@@ -31,6 +31,11 @@ ReplaceFaultHook& fault_hook() {
     return hook;
 }
 
+bool& replace_syncs() {
+    static bool sync = true;
+    return sync;
+}
+
 // errno of a step a test made fail, or 0.
 int injected(ReplaceStep step, const fs::path& path) {
     const auto& hook = fault_hook();
@@ -96,6 +101,7 @@ int write_all(int fd, std::string_view bytes) {
 }
 
 int sync_descriptor(int fd) {
+    if (!replace_syncs()) return 0;
 #ifdef _WIN32
     return ::_commit(fd) == 0 ? 0 : errno;
 #else
@@ -106,6 +112,7 @@ int sync_descriptor(int fd) {
 // The rename is only durable once the folder's entry is on the disk too. Where a folder
 // cannot be opened or synced (Windows, some file systems) the data is still in place.
 void sync_folder(const fs::path& folder) {
+    if (!replace_syncs()) return;
 #ifndef _WIN32
     Descriptor dir(open_path(folder, O_RDONLY | O_DIRECTORY));
     if (dir.valid()) ::fsync(dir.get());
@@ -280,6 +287,10 @@ FileError error_text(int error) {
 
 void set_replace_fault_hook(ReplaceFaultHook hook) {
     fault_hook() = std::move(hook);
+}
+
+void set_replace_syncs(bool sync) {
+    replace_syncs() = sync;
 }
 
 bool is_replace_temporary(const fs::path& name) {

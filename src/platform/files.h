@@ -52,6 +52,11 @@ FileError error_text(int error);
 using ReplaceFaultHook = std::function<int(ReplaceStep, const std::filesystem::path&)>;
 void set_replace_fault_hook(ReplaceFaultHook hook);
 
+// Whether a replace syncs the new file and its folder to the disk (the default). Only a test
+// harness whose files nobody needs after a crash turns it off, for speed: the replace stays
+// atomic for every other reader, it just does not outlast a power loss.
+void set_replace_syncs(bool sync);
+
 // Whether a file name is one of the temporary files replace_file makes.
 bool is_replace_temporary(const std::filesystem::path& name);
 
