@@ -9,7 +9,6 @@
 #include "app/program.h"
 #include "config/layout.h"
 #include "config/reactions.h"
-#include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
 #include "link/serial_control.h"
