@@ -621,7 +621,8 @@ int line_key(std::u16string_view line) {
 
 std::vector<std::u16string> encode_record(const FieldIo& io, int key, Form form) {
     const RecordLayout* row = find_layout(key);
-    if (!row) return {};
+    // The tracker takes only the records a write sends.
+    if (!row || (form == Form::tracker && !row->written)) return {};
     if (row->codec && row->codec->encode) return row->codec->encode(*row, io, form);
     return encode_fields(*row, io, form);
 }

@@ -147,7 +147,8 @@ int line_key(std::u16string_view line);
 //   Form::tracker: the writes that carry it, line ends included, in order (a record is sent in
 //   several writes where the tracker expects that, and some end with LF alone or with none).
 //   Form::file: one element, the line without its line end.
-// Empty when the record is left out (its field holds a text that is not in its table).
+// Empty when the record is left out (its field holds a text that is not in its table) and, in
+// the tracker form, for a record a write does not send.
 std::vector<std::u16string> encode_record(const FieldIo& io, int key, Form form);
 
 // The same joined into one line without line end, or nullopt when left out.
