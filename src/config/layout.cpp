@@ -588,8 +588,17 @@ std::span<const RecordLayout> record_layouts() {
 }
 
 const RecordLayout* find_layout(int key) {
-    auto it = std::ranges::find(kLayouts, key, &RecordLayout::key);
-    return it == kLayouts.end() ? nullptr : &*it;
+    // Looked up for every byte received: by index rather than by search.
+    constexpr int key_count = std::ranges::max(kLayouts, {}, &RecordLayout::key).key + 1;
+    static constexpr auto row_of_key = [] {
+        std::array<int, key_count> rows{};
+        rows.fill(-1);
+        for (std::size_t i = 0; i < kLayouts.size(); ++i)
+            rows[kLayouts[i].key] = static_cast<int>(i);
+        return rows;
+    }();
+    if (key < 0 || key >= key_count || row_of_key[key] < 0) return nullptr;
+    return &kLayouts[static_cast<std::size_t>(row_of_key[key])];
 }
 
 std::vector<const RecordLayout*> write_order() {
