@@ -71,7 +71,7 @@ class MainWindow : public config::FieldIo {
     std::uint8_t SetupAcknowledged = 0;
     std::uint8_t WriteAcknowledged = 0;
     // Bit k: a whole record line k ("KK=...", ended by CR or LF) has arrived; a read clears it.
-    std::uint32_t records_arrived = 0;
+    std::uint64_t records_arrived = 0;
     // The GPRS page fields a reply, the user or a file load filled since the page was last
     // emptied (ResetGprsPage): only those are sent by "Save and Write".
     std::set<const toolkit::EditableText*> gprs_filled;

@@ -571,6 +571,10 @@ constexpr std::array kLayouts = {
     RecordLayout{.key = 5, .written = false, .filed = false, .fields = kPresetFields},
 };
 
+constexpr int kKeyCount = std::ranges::max(kLayouts, {}, &RecordLayout::key).key + 1;
+// A read marks each key that arrived in a 64-bit mask.
+static_assert(kKeyCount <= 64);
+
 }  // namespace
 
 int Line::code(std::size_t n) const {
@@ -587,9 +591,13 @@ std::span<const RecordLayout> record_layouts() {
     return kLayouts;
 }
 
+int record_key_count() {
+    return kKeyCount;
+}
+
 const RecordLayout* find_layout(int key) {
     // Looked up for every byte received: by index rather than by search.
-    constexpr int key_count = std::ranges::max(kLayouts, {}, &RecordLayout::key).key + 1;
+    constexpr int key_count = kKeyCount;
     static constexpr auto row_of_key = [] {
         std::array<int, key_count> rows{};
         rows.fill(-1);

@@ -134,6 +134,9 @@ std::span<const RecordLayout> record_layouts();
 // The row of a key, or nullptr.
 const RecordLayout* find_layout(int key);
 
+// Keys run from 00 to one below this (not every key has a row).
+int record_key_count();
+
 // The rows a write sends, in order; the keys a configuration file holds, in order.
 std::vector<const RecordLayout*> write_order();
 std::vector<int> file_order();
