@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/fields.h"
+#include "config/fields.h"
 
 namespace ornix::app {
 
@@ -335,7 +335,8 @@ constexpr bool fields_match_catalogue() {
     }
     return true;
 }
-static_assert(fields_match_catalogue(), "app/fields.h and the catalogue name different controls");
+static_assert(fields_match_catalogue(),
+              "config/fields.h and the catalogue name different controls");
 
 }  // namespace
 

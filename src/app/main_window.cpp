@@ -88,6 +88,77 @@ Control* MainWindow::find(const std::string& name) const {
     return it == by_name_.end() ? nullptr : it->second.get();
 }
 
+Control& MainWindow::control(config::Field field) const {
+    switch (field) {
+#define ORNIX_FIELD_CONTROL(kind, name) \
+    case config::Field::name:           \
+        return name;
+        ORNIX_FIELDS(ORNIX_FIELD_CONTROL)
+#undef ORNIX_FIELD_CONTROL
+    }
+    throw std::logic_error("no such field");
+}
+
+namespace {
+
+template <Kind kind>
+ControlOf<kind>& as(Control& control) {
+    if (control.kind() != kind) throw std::logic_error(control.name() + " is not of that kind");
+    return static_cast<ControlOf<kind>&>(control);
+}
+
+EditableText& editable(Control& control) {
+    if (control.kind() == Kind::combo_box) return static_cast<ComboBox&>(control);
+    return as<Kind::text_box>(control);
+}
+
+}  // namespace
+
+const std::u16string& MainWindow::text(config::Field field) const {
+    return editable(control(field)).text();
+}
+int MainWindow::check(config::Field field) const {
+    return as<Kind::check_box>(control(field)).value();
+}
+std::optional<std::size_t> MainWindow::selected(config::Field field) const {
+    return as<Kind::option_group>(control(field)).selected();
+}
+bool MainWindow::option(config::Field field, std::size_t index) const {
+    return as<Kind::option_group>(control(field)).value(index);
+}
+int MainWindow::slider(config::Field field) const {
+    return as<Kind::slider>(control(field)).value();
+}
+int MainWindow::slider_min(config::Field field) const {
+    return as<Kind::slider>(control(field)).min();
+}
+bool MainWindow::enabled(config::Field field) const {
+    return control(field).enabled();
+}
+void MainWindow::set_text(config::Field field, std::u16string text) {
+    Control& c = control(field);
+    if (c.kind() == Kind::combo_box) {
+        static_cast<ComboBox&>(c).set_text(std::move(text));
+    } else {
+        as<Kind::text_box>(c).set_text(std::move(text));
+    }
+}
+void MainWindow::set_check(config::Field field, int value) {
+    as<Kind::check_box>(control(field)).set_value(value);
+}
+void MainWindow::set_option(config::Field field, std::size_t index, bool selected) {
+    as<Kind::option_group>(control(field)).set_value(index, selected);
+}
+void MainWindow::set_slider(config::Field field, int value) {
+    as<Kind::slider>(control(field)).set_value(value);
+}
+void MainWindow::set_enabled(config::Field field, bool enabled) {
+    control(field).set_enabled(enabled);
+}
+void MainWindow::set_caption(config::Field field, std::u16string caption) {
+    as<Kind::label>(control(field)).set_caption(std::move(caption));
+}
+
 bool MainWindow::build() {
     for (const ControlSpec& spec : catalogue()) {
         auto existing = by_name_.find(spec.name);

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/catalogue.h"
-#include "app/fields.h"
+#include "config/field_io.h"
+#include "config/fields.h"
 #include "toolkit/controls.h"
 
 namespace ornix::app {
@@ -16,7 +17,8 @@ namespace ornix::app {
 // The editor window: every setting lives in one of its controls; there is no settings object
 // behind it. It also holds the form-level state that the receive side and the dialogues share.
 // A new window is in its state after start-up, except for the port box (filled by the opening).
-class MainWindow {
+// As the record table's set of fields, it sets a field as a user edit would: with its reactions.
+class MainWindow : public config::FieldIo {
   public:
     MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -29,6 +31,23 @@ class MainWindow {
         if (!control) throw std::logic_error("no control " + name + " of that kind");
         return *control;
     }
+    // The control of a field.
+    toolkit::Control& control(config::Field field) const;
+
+    const std::u16string& text(config::Field field) const override;
+    int check(config::Field field) const override;
+    std::optional<std::size_t> selected(config::Field field) const override;
+    bool option(config::Field field, std::size_t index) const override;
+    int slider(config::Field field) const override;
+    int slider_min(config::Field field) const override;
+    bool enabled(config::Field field) const override;
+    void set_text(config::Field field, std::u16string text) override;
+    void set_check(config::Field field, int value) override;
+    void set_option(config::Field field, std::size_t index, bool selected) override;
+    void set_slider(config::Field field, int value) override;
+    void set_enabled(config::Field field, bool enabled) override;
+    void set_caption(config::Field field, std::u16string caption) override;
+
     // Every control, in catalogue order (containers before their contents).
     const std::vector<toolkit::Control*>& controls() const { return order_; }
 
@@ -39,7 +58,7 @@ class MainWindow {
     bool built_ = build();
 
   public:
-    // Every control as a member named like its field (app/fields.h).
+    // Every control as a member named like its field (config/fields.h).
 #define ORNIX_FIELD_MEMBER(kind, field)              \
     toolkit::ControlOf<toolkit::Kind::kind>& field = \
         get<toolkit::ControlOf<toolkit::Kind::kind>>(#field);
@@ -52,7 +71,7 @@ class MainWindow {
     std::uint8_t SetupAcknowledged = 0;
     std::uint8_t WriteAcknowledged = 0;
     // Bit k: a whole record line k ("KK=...", ended by CR or LF) has arrived; a read clears it.
-    std::uint32_t records_arrived = 0;
+    std::uint64_t records_arrived = 0;
     // The GPRS page fields a reply, the user or a file load filled since the page was last
     // emptied (ResetGprsPage): only those are sent by "Save and Write".
     std::set<const toolkit::EditableText*> gprs_filled;

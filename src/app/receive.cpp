@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "config/apply.h"
+#include "config/layout.h"
 #include "gprs/replies.h"
 #include "platform/text.h"
 
@@ -35,11 +36,10 @@ void note_record(MainWindow& w) {
     const std::u16string& line = w.line_buffer;
     if (line.size() < 3 || !is_digit(line[0]) || !is_digit(line[1]) || line[2] != u'=') return;
     const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
-    if (key < 32) w.records_arrived |= std::uint32_t{1} << key;
+    if (key < config::record_key_count()) w.records_arrived |= std::uint64_t{1} << key;
     constexpr std::u16string_view kStep = u"Records received";
-    constexpr int kRecordKeys = 32;  // 00 to 31
     w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1,
-                    kRecordKeys);
+                    config::record_key_count());
 }
 
 void dispatch(MainWindow& w) {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "config/records.h"
+#include "config/layout.h"
 #include "files/config_file.h"
 #include "link/port_settings.h"
 #include "platform/text.h"

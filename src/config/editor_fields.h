@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "config/field_io.h"
+
 // The editor's fields as a read clears them and as Load Default fills them: one table, so that
 // a new setting is one more row.
 namespace ornix::config {
@@ -33,10 +35,10 @@ struct CaptionValue {  // a label's caption
 using FieldValue = std::variant<TextValue, TickValue, OptionValue, SliderValue, SliderLowest,
                                 EnabledValue, CaptionValue>;
 
-// One step, by the control's field name. A control set at different points by the two
+// One step, by the control's field. A control set at different points by the two
 // procedures, or set twice by one, has a row for each point.
 struct EditorField {
-    std::string_view field;
+    Field field;
     std::optional<FieldValue> reset;    // what a read clears it to; none: a read leaves it
     std::optional<FieldValue> factory;  // what Load Default sets; none: Load Default leaves it
 };
@@ -46,5 +48,11 @@ using EditorColumn = std::optional<FieldValue> EditorField::*;
 
 // Every step of both procedures, in the order they run them.
 std::span<const EditorField> editor_fields();
+
+// Sets one field as a step says.
+void set_field(FieldIo& io, Field field, const FieldValue& value);
+
+// Runs one column of the table: each step in order (in the window, with its reactions).
+void set_editor_fields(FieldIo& io, EditorColumn column);
 
 }  // namespace ornix::config

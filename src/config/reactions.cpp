@@ -1,8 +1,5 @@
 #include "config/reactions.h"
 
-#include <algorithm>
-#include <variant>
-
 #include "app/main_window.h"
 #include "config/tables.h"
 #include "config/values.h"
@@ -47,7 +44,7 @@ void companions(CheckBox& box, std::initializer_list<Control*> controls) {
 }
 
 bool path_set(const ComboBox& path) {
-    return !path.text().empty() && path.text() != u"Non";
+    return config::path_set(path.text());
 }
 
 void trim_path(ComboBox& path) {
@@ -123,35 +120,6 @@ void transmit_mode_rule(app::MainWindow& w) {
     }
 }
 
-// Sets a control, by its field name, as a step of the editor table says.
-struct FieldSetter {
-    app::MainWindow& w;
-    std::string field;
-
-    void operator()(const TextValue& v) const {
-        if (auto* box = dynamic_cast<TextBox*>(w.find(field))) {
-            box->set_text(std::u16string(v.text));
-        } else {
-            w.get<ComboBox>(field).set_text(std::u16string(v.text));
-        }
-    }
-    void operator()(TickValue v) const {
-        w.get<CheckBox>(field).set_value(v.ticked ? CheckBox::ticked : CheckBox::clear);
-    }
-    void operator()(OptionValue v) const {
-        w.get<toolkit::OptionGroup>(field).set_value(static_cast<std::size_t>(v.index), v.selected);
-    }
-    void operator()(SliderValue v) const { w.get<toolkit::Slider>(field).set_value(v.value); }
-    void operator()(SliderLowest) const {
-        auto& slider = w.get<toolkit::Slider>(field);
-        slider.set_value(std::max(0, slider.min()));
-    }
-    void operator()(EnabledValue v) const { w.get<Control>(field).set_enabled(v.enabled); }
-    void operator()(CaptionValue v) const {
-        w.get<toolkit::Label>(field).set_caption(std::u16string(v.caption));
-    }
-};
-
 }  // namespace
 
 void install_reactions(app::MainWindow& w) {
@@ -182,13 +150,6 @@ void install_reactions(app::MainWindow& w) {
     on_change_or_pick(w.path3, w, path3_rule);
 
     w.load_default_button.on_click.connect([&w] { load_defaults(w); });
-}
-
-void set_editor_fields(app::MainWindow& w, EditorColumn column) {
-    for (const EditorField& row : editor_fields()) {
-        const auto& value = row.*column;
-        if (value) std::visit(FieldSetter{w, std::string(row.field)}, *value);
-    }
 }
 
 void load_defaults(app::MainWindow& w) {

@@ -13,9 +13,6 @@ namespace ornix::config {
 // changed the controlling field.
 void install_reactions(app::MainWindow& w);
 
-// Runs one column of the editor table: each step in order, with its reactions.
-void set_editor_fields(app::MainWindow& w, EditorColumn column);
-
 // "Load Default": the factory settings, field by field.
 void load_defaults(app::MainWindow& w);
 

@@ -43,6 +43,10 @@ std::optional<std::u16string> path_preset_text(char16_t digit) {
     return presets[static_cast<std::size_t>(digit - u'0')];
 }
 
+bool path_set(std::u16string_view text) {
+    return !text.empty() && text != u"Non";
+}
+
 std::optional<char16_t> mode_digit(std::u16string_view text) {
     return digit_of(List::mode, text, 1);
 }

@@ -23,6 +23,9 @@ bool is_smart_mode(std::u16string_view text);
 std::optional<char16_t> alias_digit(std::u16string_view text);
 std::optional<std::u16string> alias_text(char16_t digit);
 
+// Records 25 to 27: a path is set unless empty or "Non".
+bool path_set(std::u16string_view text);
+
 // Record 28: MIC-E message ("7" "Off Duty" ... "0" "Emergency").
 std::optional<char16_t> mic_e_digit(std::u16string_view text);
 std::optional<std::u16string> mic_e_text(char16_t digit);

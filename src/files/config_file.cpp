@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "config/apply.h"
 #include "config/layout.h"
-#include "config/records.h"
 #include "config/values.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
+#include "config/layout.h"
 #include "config/reactions.h"
-#include "config/records.h"
 #include "files/settings_listing.h"
 #include "platform/text.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/exchange.h"
 #include "app/program.h"
-#include "config/records.h"
+#include "config/layout.h"
 #include "gprs/passcode.h"
 #include "link/serial_control.h"
 #include "platform/text.h"

@@ -9,7 +9,6 @@
 #include "app/program.h"
 #include "config/layout.h"
 #include "config/reactions.h"
-#include "config/records.h"
 #include "config/values.h"
 #include "files/file_actions.h"
 #include "link/serial_control.h"
@@ -66,7 +65,7 @@ void append_line(MainWindow& w, std::u16string_view text) {
 std::vector<std::u16string> missing_records(const MainWindow& w) {
     std::vector<std::u16string> missing;
     for (const config::RecordLayout* row : config::write_order()) {
-        if (!(w.records_arrived & (std::uint32_t{1} << row->key))) {
+        if (!(w.records_arrived & (std::uint64_t{1} << row->key))) {
             missing.push_back(config::decimal(row->key / 10) + config::decimal(row->key % 10));
         }
     }

@@ -2,7 +2,6 @@
 
 #include "app/program.h"
 #include "config/layout.h"
-#include "config/records.h"
 #include "link/port_settings.h"
 #include "platform/text.h"
 

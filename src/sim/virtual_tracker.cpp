@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "config/editor_fields.h"
+#include "config/layout.h"
+#include "platform/text.h"
+
 namespace ornix::sim {
 
 namespace {
@@ -25,36 +29,28 @@ std::uint32_t line_time_ms(std::size_t n) {
 }  // namespace
 
 std::vector<std::string> factory_records() {
-    return {
-        "00=AXYZT1.0",
-        "01=NOCALL9",
-        "02=4",
-        "03=1",
-        "04=1",
-        "06=>/",
-        "07=3",
-        "08=0030",
-        "09=ORNIX",
-        "10=144.640MHz",
-        "12=01",
-        "13=0",
-        "14=0PP",
-        "15=0!3035.00N/11417.00ErPHG1010",
-        "16=144.6400",
-        "17=1",
-        "18=0100300060010240028005",
-        "19=0",
-        "20=0",
-        "21=6",
-        "22=8",
-        "23=1",
-        "24=0",
-        "25=WIDE1 1",
-        "26=WIDE2 1",
-        "27=WIDE3 1",
-        "28=7111110100010001",
-        "29=NOCALL-9",
+    config::FieldStore defaults;
+    config::set_editor_fields(defaults, &config::EditorField::factory);
+    // What the tracker stores of a record: the line as written, up to a C string's NUL.
+    auto stored = [&defaults](int key, config::Form form) {
+        auto line = platform::to_codepage(*config::record_line(defaults, key, form));
+        return line.substr(0, line.find('\0'));
     };
+    // The firmware version is no setting.
+    std::vector<std::string> records = {"00=AXYZT1.0"};
+    for (int key : config::file_order()) {
+        if (config::find_layout(key)->written) {
+            records.push_back(stored(key, config::Form::tracker));
+        }
+    }
+    for (auto& record : records) {
+        // From the factory the virtual position's report is there with the switch off, as a
+        // file keeps it; a write with the switch off sends no report.
+        if (record.starts_with("15=")) record = stored(15, config::Form::file);
+    }
+    // The GPRS page has no defaults: the module's station is the tracker's own.
+    records.push_back("29=NOCALL-9");
+    return records;
 }
 
 VirtualTracker::VirtualTracker(TrackerOptions options)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "config/records.h"
+#include "config/layout.h"
 #include "platform/text.h"
 
 namespace ornix::config {

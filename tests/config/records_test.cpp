@@ -1,4 +1,4 @@
-#include "config/records.h"
+#include "config/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "toolkit/controls.h"
+
 // Every control of the window by its field name, with its kind. The window's members are
 // declared from this list, and the catalogue checks at build time that it holds the same
 // controls with the same kinds.
@@ -147,3 +151,36 @@
     X(button, gprs_write_button)      \
     X(frame, gprs_display_frame)      \
     X(text_box, gprs_monitor)
+
+namespace ornix::config {
+
+// A field by its id: the record table and the defaults name fields so.
+enum class Field {
+#define ORNIX_FIELD_ID(kind, name) name,
+    ORNIX_FIELDS(ORNIX_FIELD_ID)
+#undef ORNIX_FIELD_ID
+};
+
+constexpr std::string_view field_name(Field field) {
+    switch (field) {
+#define ORNIX_FIELD_NAME(kind, name) \
+    case Field::name:                \
+        return #name;
+        ORNIX_FIELDS(ORNIX_FIELD_NAME)
+#undef ORNIX_FIELD_NAME
+    }
+    return {};
+}
+
+constexpr toolkit::Kind field_kind(Field field) {
+    switch (field) {
+#define ORNIX_FIELD_KIND(kind, name) \
+    case Field::name:                \
+        return toolkit::Kind::kind;
+        ORNIX_FIELDS(ORNIX_FIELD_KIND)
+#undef ORNIX_FIELD_KIND
+    }
+    return toolkit::Kind::label;
+}
+
+}  // namespace ornix::config
