@@ -26,8 +26,8 @@ inline constexpr int kEventBreak = 1001;
 inline constexpr int kEventDeviceLost = 1010;
 
 struct PortInfo {
-    std::string name;         // what the user sees and types: "COM3" or "/dev/ttyUSB0"
-    std::string device;       // what is opened
+    std::string name;              // what the user sees and types: "COM3" or "/dev/ttyUSB0"
+    std::string device;            // what is opened
     std::string description = {};  // what the system calls the device, may be empty
     std::string manufacturer = {};
     std::string serial_number = {};

@@ -29,9 +29,11 @@ TEST_F(VerifyAfterWrite, TheStatusLineEndsWithTheVerdict) {
         std::u16string status;
     };
     const Case cases[] = {
-        {"a faithful tracker", {},
+        {"a faithful tracker",
+         {},
          u"Write successful !\r\nVerified: the tracker holds what was written"},
-        {"a tracker that keeps its own status text", {{"09", "09=ORNIY"}},
+        {"a tracker that keeps its own status text",
+         {{"09", "09=ORNIY"}},
          u"Write successful !\r\nVerify failed, the tracker holds other values:\r\n"
          u"status_text: written \"ORNIX\", read back \"ORNIY\""},
     };
