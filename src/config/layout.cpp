@@ -14,6 +14,10 @@ using Encoded = std::optional<std::u16string>;
 
 const std::u16string kCrLf = u"\r\n";
 
+std::string missing_position(std::size_t n) {
+    return "position " + std::to_string(n) + " is missing";
+}
+
 std::u16string key_text(int key) {
     return pad_left(decimal(key), 2, u'0') + u"=";
 }
@@ -149,7 +153,8 @@ constexpr FieldCodec kCodedNumber{[](const FieldIo& io, const FieldSlot& slot, F
                                   },
                                   [](FieldIo& io, const FieldSlot& slot, const Line& line) {
                                       io.set_text(slot.field, decimal(line.code(slot.from) - base));
-                                  }};
+                                  },
+                                  true};
 
 // A list item as one digit; an unknown item leaves the record out, an unknown digit the box.
 template <auto to_digit, auto to_text>
@@ -273,7 +278,12 @@ std::vector<std::u16string> encode_fields(const RecordLayout& row, const FieldIo
 
 void apply_fields(const RecordLayout& row, FieldIo& io, const Line& line, Steps& step) {
     for (const FieldSlot& slot : row.fields) {
-        if (slot.codec->apply) step([&] { slot.codec->apply(io, slot, line); });
+        if (!slot.codec->apply) continue;
+        if (slot.codec->reads_code && !line.has(slot.from)) {
+            step.fail(missing_position(slot.from));
+            continue;
+        }
+        step([&] { slot.codec->apply(io, slot, line); });
     }
 }
 
@@ -578,7 +588,7 @@ static_assert(kKeyCount <= 64);
 }  // namespace
 
 int Line::code(std::size_t n) const {
-    if (n > text_.size()) throw RecordError("position " + std::to_string(n) + " is missing");
+    if (!has(n)) throw RecordError(missing_position(n));
     return char_code(text_[n - 1]);
 }
 

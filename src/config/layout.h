@@ -37,6 +37,7 @@ class Line {
     }
     std::u16string_view from(std::size_t n) const { return range(n, text_.size()); }
     char16_t ch(std::size_t n) const { return n <= text_.size() ? text_[n - 1] : u'\0'; }
+    bool has(std::size_t n) const { return n <= text_.size(); }
     bool is(std::size_t n, char16_t c) const { return n <= text_.size() && text_[n - 1] == c; }
     // The character code at a position; a missing character cannot be coded.
     int code(std::size_t n) const;
@@ -64,6 +65,12 @@ class Steps {
             all_applied_ = false;
         }
     }
+    // A step that cannot run fails as if it had thrown, without a throw where it is skipped: a
+    // line still arriving fails its later steps once per received byte.
+    void fail(const std::string& why) {
+        if (policy_ == FailurePolicy::stop_at_first) throw RecordError(why);
+        all_applied_ = false;
+    }
     bool all_applied() const { return all_applied_; }
 
   private:
@@ -79,6 +86,9 @@ struct FieldCodec {
     std::optional<std::u16string> (*encode)(const FieldIo& io, const FieldSlot& slot, Form form);
     // Sets the field from the line, as a user edit would.
     void (*apply)(FieldIo& io, const FieldSlot& slot, const Line& line);
+    // Reading takes the character code at the field's first position, so it fails while that
+    // position has not arrived.
+    bool reads_code = false;
 };
 
 // One field of a record.
