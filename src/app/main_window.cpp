@@ -135,6 +135,10 @@ int MainWindow::slider_min(config::Field field) const {
 bool MainWindow::enabled(config::Field field) const {
     return control(field).enabled();
 }
+bool MainWindow::refuses_text(config::Field field, std::u16string_view text) const {
+    const Control& c = control(field);
+    return c.kind() == Kind::combo_box && static_cast<const ComboBox&>(c).refuses(text);
+}
 void MainWindow::set_text(config::Field field, std::u16string text) {
     Control& c = control(field);
     if (c.kind() == Kind::combo_box) {

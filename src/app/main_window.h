@@ -41,6 +41,7 @@ class MainWindow : public config::FieldIo {
     int slider(config::Field field) const override;
     int slider_min(config::Field field) const override;
     bool enabled(config::Field field) const override;
+    bool refuses_text(config::Field field, std::u16string_view text) const override;
     void set_text(config::Field field, std::u16string text) override;
     void set_check(config::Field field, int value) override;
     void set_option(config::Field field, std::size_t index, bool selected) override;

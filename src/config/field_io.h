@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/fields.h"
 
@@ -25,6 +26,8 @@ class FieldIo {
     virtual int slider(Field field) const = 0;
     virtual int slider_min(Field field) const = 0;
     virtual bool enabled(Field field) const = 0;
+    // Whether set_text would refuse the text (a list-only box, a text not in its list).
+    virtual bool refuses_text(Field field, std::u16string_view text) const = 0;
 
     virtual void set_text(Field field, std::u16string text) = 0;
     virtual void set_check(Field field, int value) = 0;
@@ -50,6 +53,7 @@ class FieldStore : public FieldIo {
     int slider(Field field) const override { return at(field).slider; }
     int slider_min(Field) const override { return 0; }
     bool enabled(Field field) const override { return at(field).enabled; }
+    bool refuses_text(Field, std::u16string_view) const override { return false; }
 
     void set_text(Field field, std::u16string text) override { at(field).text = std::move(text); }
     void set_check(Field field, int value) override { at(field).check = value; }

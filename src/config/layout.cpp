@@ -5,6 +5,7 @@
 
 #include "config/tables.h"
 #include "config/values.h"
+#include "platform/text.h"
 
 namespace ornix::config {
 
@@ -59,12 +60,12 @@ void apply_flag(FieldIo& io, const FieldSlot& slot, const Line& line, bool else_
     }
 }
 
-void apply_text(FieldIo& io, const FieldSlot& slot, const Line& line) {
-    io.set_text(slot.field, std::u16string(slot.in(line)));
+std::u16string read_text(const FieldSlot& slot, const Line& line) {
+    return std::u16string(slot.in(line));
 }
 
-void apply_number(FieldIo& io, const FieldSlot& slot, const Line& line) {
-    io.set_text(slot.field, shortest_decimal(slot.in(line)));
+std::u16string read_number(const FieldSlot& slot, const Line& line) {
+    return shortest_decimal(slot.in(line));
 }
 
 // A slider sent as one digit; a missing or unexpected one sets the fallback.
@@ -85,40 +86,45 @@ Encoded encode_flag(const FieldIo& io, const FieldSlot& slot, Form) {
 // ---- Field codecs ----
 
 // The text as it stands.
-constexpr FieldCodec kText{
-    [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded { return io.text(slot.field); },
-    apply_text};
+constexpr FieldCodec kText{.encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+                               return io.text(slot.field);
+                           },
+                           .read = read_text};
 
 // A text the tracker stores as a C string: sent with its NUL.
-constexpr FieldCodec kCString{[](const FieldIo& io, const FieldSlot& slot, Form form) -> Encoded {
-                                  return form == Form::tracker ? io.text(slot.field) + u'\0'
-                                                               : io.text(slot.field);
-                              },
-                              apply_text};
+constexpr FieldCodec kCString{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form form) -> Encoded {
+        return form == Form::tracker ? io.text(slot.field) + u'\0' : io.text(slot.field);
+    },
+    .read = read_text};
 
 // Padded with spaces to its width.
-constexpr FieldCodec kPaddedText{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                     return pad_right(io.text(slot.field), slot.width(), u' ');
-                                 },
-                                 apply_text};
+constexpr FieldCodec kPaddedText{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return pad_right(io.text(slot.field), slot.width(), u' ');
+    },
+    .read = read_text};
 
 // A number padded with zeros to its width, read back without them.
-constexpr FieldCodec kNumber{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                 return pad_left(io.text(slot.field), slot.width(), u'0');
-                             },
-                             apply_number};
+constexpr FieldCodec kNumber{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return pad_left(io.text(slot.field), slot.width(), u'0');
+    },
+    .read = read_number};
 
 // Four digits written; all the rest of the line read back.
-constexpr FieldCodec kDelayTime{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                    return pad_left(io.text(slot.field), 4, u'0');
-                                },
-                                apply_number};
+constexpr FieldCodec kDelayTime{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return pad_left(io.text(slot.field), 4, u'0');
+    },
+    .read = read_number};
 
 // Digits padded with zeros to their width, read back as they are.
-constexpr FieldCodec kDigits{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                 return pad_left(io.text(slot.field), slot.width(), u'0');
-                             },
-                             apply_text};
+constexpr FieldCodec kDigits{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return pad_left(io.text(slot.field), slot.width(), u'0');
+    },
+    .read = read_text};
 
 // A check box; a read leaves it alone unless it finds "0" or "1".
 constexpr FieldCodec kFlag{encode_flag, [](FieldIo& io, const FieldSlot& slot, const Line& line) {
@@ -148,13 +154,13 @@ constexpr FieldCodec kFeatureFlagPart{
 
 // A number coded as one character from a base: the SSID from "0", the offsets from "P".
 template <int base>
-constexpr FieldCodec kCodedNumber{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                      return coded_text(base, io.text(slot.field));
-                                  },
-                                  [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                                      io.set_text(slot.field, decimal(line.code(slot.from) - base));
-                                  },
-                                  true};
+constexpr FieldCodec kCodedNumber{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return coded_text(base, io.text(slot.field));
+    },
+    .reads_code = true,
+    .read = [](const FieldSlot& slot,
+               const Line& line) { return decimal(line.code(slot.from) - base); }};
 
 // A list item as one digit; an unknown item leaves the record out, an unknown digit the box.
 template <auto to_digit, auto to_text>
@@ -225,10 +231,11 @@ constexpr FieldCodec kTxPower{[](const FieldIo& io, const FieldSlot& slot, Form)
                                   io.set_option(slot.field, 1, !one_watt);
                               }};
 
-constexpr FieldCodec kSymbolTable{[](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
-                                      return io.text(slot.field) == u"/" ? u"/" : u"\\";
-                                  },
-                                  apply_text};
+constexpr FieldCodec kSymbolTable{
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form) -> Encoded {
+        return io.text(slot.field) == u"/" ? u"/" : u"\\";
+    },
+    .read = read_text};
 
 constexpr FieldCodec kTxVolume{encode_slider, apply_slider_digit<6, 6>};
 constexpr FieldCodec kRxVolume{encode_slider, apply_slider_digit<9, 8>};
@@ -237,14 +244,15 @@ constexpr FieldCodec kSquelch{encode_slider, apply_slider_digit<9, 1>};
 // The tracker takes a code ("00" for "ON") and nothing for an unknown text; a file keeps the
 // text as shown.
 constexpr FieldCodec kBacklight{
-    [](const FieldIo& io, const FieldSlot& slot, Form form) -> Encoded {
+    .encode = [](const FieldIo& io, const FieldSlot& slot, Form form) -> Encoded {
         if (form == Form::file) return io.text(slot.field);
         return backlight_code(io.text(slot.field)).value_or(u"");
     },
-    [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-        auto pair = slot.in(line);
-        io.set_text(slot.field, pair == u"00" ? std::u16string(u"ON") : std::u16string(pair));
-    }};
+    .read =
+        [](const FieldSlot& slot, const Line& line) {
+            auto pair = slot.in(line);
+            return pair == u"00" ? std::u16string(u"ON") : std::u16string(pair);
+        }};
 
 // An unknown unit: the tracker gets nothing, a file "km".
 constexpr FieldCodec kDistanceUnit{
@@ -276,14 +284,25 @@ std::vector<std::u16string> encode_fields(const RecordLayout& row, const FieldIo
     return {form == Form::tracker ? line + kCrLf : line};
 }
 
+// Sets a field to the text its codec reads from the line, unless the field refuses it.
+void apply_read(FieldIo& io, const FieldSlot& slot, const Line& line, Steps& step) {
+    std::u16string text = slot.codec->read(slot, line);
+    if (io.refuses_text(slot.field, text)) {
+        return step.fail(platform::to_utf8(slot.caption) + ": \"" + platform::to_utf8(text) +
+                         "\" is not in the list");
+    }
+    step([&] { io.set_text(slot.field, std::move(text)); });
+}
+
 void apply_fields(const RecordLayout& row, FieldIo& io, const Line& line, Steps& step) {
     for (const FieldSlot& slot : row.fields) {
-        if (!slot.codec->apply) continue;
         if (slot.codec->reads_code && !line.has(slot.from)) {
             step.fail(missing_position(slot.from));
-            continue;
+        } else if (slot.codec->read) {
+            apply_read(io, slot, line, step);
+        } else if (slot.codec->apply) {
+            step([&] { slot.codec->apply(io, slot, line); });
         }
-        step([&] { slot.codec->apply(io, slot, line); });
     }
 }
 
@@ -330,7 +349,7 @@ constexpr RecordCodec kVirtualGps{
         const FieldSlot& on = row.fields[0];
         const FieldSlot& report = row.fields[1];
         step([&] { io.set_check(on.field, line.is(on.from, u'1') ? kBoxTicked : kBoxClear); });
-        step([&] { apply_text(io, report, line); });
+        apply_read(io, report, line, step);
         step([&] {
             if (io.check(on.field) == kBoxClear) io.set_enabled(report.field, false);
         });

@@ -83,12 +83,17 @@ struct FieldSlot;
 // How one field is written into a record and read back from one.
 struct FieldCodec {
     // The field's characters in the given form; nullopt leaves the whole record out.
-    std::optional<std::u16string> (*encode)(const FieldIo& io, const FieldSlot& slot, Form form);
+    std::optional<std::u16string> (*encode)(const FieldIo& io, const FieldSlot& slot,
+                                            Form form) = nullptr;
     // Sets the field from the line, as a user edit would.
-    void (*apply)(FieldIo& io, const FieldSlot& slot, const Line& line);
+    void (*apply)(FieldIo& io, const FieldSlot& slot, const Line& line) = nullptr;
     // Reading takes the character code at the field's first position, so it fails while that
     // position has not arrived.
     bool reads_code = false;
+    // In place of apply, for a field set to a text read from the line: the text. A list-only
+    // box refuses a text outside its list, as a line still arriving often holds; that fails
+    // the step without the cost of a throw for every received byte.
+    std::u16string (*read)(const FieldSlot& slot, const Line& line) = nullptr;
 };
 
 // One field of a record.

@@ -120,7 +120,7 @@ bool ComboBox::has_item(std::u16string_view text) const {
 }
 
 void ComboBox::set_text(std::u16string text) {
-    if (list_only_ && !has_item(text)) {
+    if (refuses(text)) {
         throw ControlError(name() + ": \"" + platform::to_utf8(text) + "\" is not in the list");
     }
     assign_text(std::move(text), *this);

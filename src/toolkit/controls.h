@@ -160,6 +160,8 @@ class ComboBox : public Control, public EditableText {
     // Replaces the whole list; the text stays as it is.
     void set_items(std::vector<std::u16string> items);
     bool has_item(std::u16string_view text) const;
+    // Whether set_text refuses the text: a list-only box takes only its items.
+    bool refuses(std::u16string_view text) const { return list_only_ && !has_item(text); }
 
     // Set from code: list-only boxes refuse a text that is not one of their items.
     void set_text(std::u16string text);
