@@ -1,4 +1,6 @@
-// The GPRS module's reply rules on any line. Every value they find is a piece of the line.
+// The GPRS module's reply rules on any line. Every value they find is a piece of the line; a line
+// where no marker ends at any character, as the receive side checks it while the line grows,
+// gives none.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,5 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("a reply value that is not part of the line");
         }
     }
+    bool marker = false;
+    for (std::size_t end = 1; end <= line.size() && !marker; ++end) {
+        marker = gprs::reply_marker_ends_at(line, end);
+    }
+    if (marker != gprs::holds_reply_marker(line)) fuzz::fail("the marker checks disagree");
+    if (!marker && values != gprs::GprsReplyValues{}) fuzz::fail("a reply without a marker");
     return 0;
 }

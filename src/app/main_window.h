@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "app/line_buffer.h"
 #include "config/field_io.h"
 #include "config/fields.h"
 #include "toolkit/controls.h"
@@ -67,7 +68,7 @@ class MainWindow : public config::FieldIo {
 #undef ORNIX_FIELD_MEMBER
 
     // Form-level state shared by the receive side and the dialogues.
-    std::u16string line_buffer;  // the line being received, or the file line being loaded
+    LineBuffer line_buffer;
     std::uint8_t ConfigReceived = 0;
     std::uint8_t SetupAcknowledged = 0;
     std::uint8_t WriteAcknowledged = 0;

@@ -15,7 +15,8 @@ bool starts_with(const std::u16string& line, char16_t a, char16_t b) {
 }
 
 void assign_gprs_replies(MainWindow& w) {
-    gprs::GprsReplyValues values = gprs::recognise_gprs_replies(w.line_buffer);
+    if (!w.line_buffer.may_hold_gprs_reply()) return;
+    gprs::GprsReplyValues values = gprs::recognise_gprs_replies(w.line_buffer.text());
     if (values.callsign) w.gprs_callsign.set_text(*values.callsign);
     if (values.ssid) w.gprs_ssid.set_text(*values.ssid);
     if (values.passcode) w.passcode.set_text(*values.passcode);
@@ -33,7 +34,7 @@ bool is_digit(char16_t ch) {
 // A line that ends here and is a record "KK=..." has arrived whole: marked for the read's
 // completeness, and counted for its progress.
 void note_record(MainWindow& w) {
-    const std::u16string& line = w.line_buffer;
+    const std::u16string& line = w.line_buffer.text();
     if (line.size() < 3 || !is_digit(line[0]) || !is_digit(line[1]) || line[2] != u'=') return;
     const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
     if (key < config::record_key_count()) w.records_arrived |= std::uint64_t{1} << key;
@@ -44,8 +45,8 @@ void note_record(MainWindow& w) {
 
 void dispatch(MainWindow& w) {
     config::apply_received_line(w);
-    if (starts_with(w.line_buffer, u'S', u'E')) w.SetupAcknowledged = 1;
-    if (starts_with(w.line_buffer, u'O', u'K')) {
+    if (starts_with(w.line_buffer.text(), u'S', u'E')) w.SetupAcknowledged = 1;
+    if (starts_with(w.line_buffer.text(), u'O', u'K')) {
         w.WriteAcknowledged = 1;
         // What follows the "OK" starts a new line.
         w.line_buffer.clear();

@@ -12,7 +12,7 @@ constexpr std::size_t kLongestReceivedLine = 255;
 
 bool peizhi(app::MainWindow& w, FailurePolicy policy) {
     // The steps read a copy: a reaction may not change what the record says.
-    const std::u16string buffer = w.line_buffer;
+    const std::u16string buffer = w.line_buffer.text();
     const RecordLayout* row = line_layout(buffer);
     return !row || apply_record(*row, w, buffer, policy);
 }
@@ -22,7 +22,7 @@ void apply_received_line(app::MainWindow& w) {
     // comes near 255 characters (positions beyond that count as missing), so reading no
     // further keeps a runaway line cheap, where copying all of it into a field for each byte
     // would stall the window for seconds on a 100 kB line.
-    const auto buffer = std::u16string_view(w.line_buffer).substr(0, kLongestReceivedLine);
+    const auto buffer = std::u16string_view(w.line_buffer.text()).substr(0, kLongestReceivedLine);
     const RecordLayout* row = line_layout(buffer);
     if (!row || !row->reported) return;
     if (row->announces_config) w.ConfigReceived = 1;

@@ -288,8 +288,10 @@ std::vector<std::u16string> encode_fields(const RecordLayout& row, const FieldIo
 void apply_read(FieldIo& io, const FieldSlot& slot, const Line& line, Steps& step) {
     std::u16string text = slot.codec->read(slot, line);
     if (io.refuses_text(slot.field, text)) {
-        return step.fail(platform::to_utf8(slot.caption) + ": \"" + platform::to_utf8(text) +
-                         "\" is not in the list");
+        return step.fail([&] {
+            return platform::to_utf8(slot.caption) + ": \"" + platform::to_utf8(text) +
+                   "\" is not in the list";
+        });
     }
     step([&] { io.set_text(slot.field, std::move(text)); });
 }
@@ -297,7 +299,7 @@ void apply_read(FieldIo& io, const FieldSlot& slot, const Line& line, Steps& ste
 void apply_fields(const RecordLayout& row, FieldIo& io, const Line& line, Steps& step) {
     for (const FieldSlot& slot : row.fields) {
         if (slot.codec->reads_code && !line.has(slot.from)) {
-            step.fail(missing_position(slot.from));
+            step.fail([&] { return missing_position(slot.from); });
         } else if (slot.codec->read) {
             apply_read(io, slot, line, step);
         } else if (slot.codec->apply) {

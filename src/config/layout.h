@@ -66,9 +66,11 @@ class Steps {
         }
     }
     // A step that cannot run fails as if it had thrown, without a throw where it is skipped: a
-    // line still arriving fails its later steps once per received byte.
-    void fail(const std::string& why) {
-        if (policy_ == FailurePolicy::stop_at_first) throw RecordError(why);
+    // line still arriving fails its later steps once per received byte. `why` gives the
+    // reason, only asked for where it is thrown.
+    template <typename Why>
+    void fail(Why&& why) {
+        if (policy_ == FailurePolicy::stop_at_first) throw RecordError(why());
         all_applied_ = false;
     }
     bool all_applied() const { return all_applied_; }

@@ -144,7 +144,7 @@ LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_vie
         w.line_buffer = platform::from_codepage(line);
         // A text box ends at a NUL (record 15 carries one); the monitor shows the line without
         // it, so its line ends stay.
-        for (char16_t ch : w.line_buffer) {
+        for (char16_t ch : w.line_buffer.text()) {
             if (ch != u'\0') monitor += ch;
         }
         monitor += kCrLf;

@@ -12,6 +12,7 @@ constexpr std::u16string_view kPassMarker = u"pass ";
 // "+CIPSTART: "TCP", "": the server connection, host name from position 20.
 constexpr std::u16string_view kServerMarker = u"+CIPSTART: \"TCP\", \"";
 constexpr std::u16string_view kApnMarker = u"+CSTT: \"";
+constexpr std::u16string_view kMarkers[] = {kLoginMarker, kPassMarker, kServerMarker, kApnMarker};
 static_assert(kLoginMarker.size() == 19 && kServerMarker.size() == 19 && kApnMarker.size() == 8);
 
 // Positions are 1-based and must fit in a byte; 0 means not found.
@@ -90,6 +91,24 @@ GprsReplyValues recognise_gprs_replies(std::u16string_view line) {
     read_server(line, out);
     read_apn(line, out);
     return out;
+}
+
+bool reply_marker_ends_at(std::u16string_view line, std::size_t end) {
+    for (std::u16string_view marker : kMarkers) {
+        if (end < marker.size() || end > line.size()) continue;
+        const std::size_t start = end - marker.size();  // 0-based
+        if (start < static_cast<std::size_t>(kLastPosition) &&
+            line.substr(start, marker.size()) == marker)
+            return true;
+    }
+    return false;
+}
+
+bool holds_reply_marker(std::u16string_view line) {
+    for (std::u16string_view marker : kMarkers) {
+        if (find(line, marker)) return true;
+    }
+    return false;
 }
 
 }  // namespace ornix::gprs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,12 @@ struct GprsReplyValues {
 // server replies are read at fixed positions, correct when their marker starts the line, as
 // the module sends them. Allocates nothing unless a value is present.
 GprsReplyValues recognise_gprs_replies(std::u16string_view line);
+
+// Whether a reply's marker ends at position `end` (1-based) of the line, where the recognition
+// finds it. recognise_gprs_replies finds nothing in a line where no marker ends, so a line that
+// grows a character at a time needs checking at its new end alone.
+bool reply_marker_ends_at(std::u16string_view line, std::size_t end);
+// Whether a marker ends anywhere in the line.
+bool holds_reply_marker(std::u16string_view line);
 
 }  // namespace ornix::gprs

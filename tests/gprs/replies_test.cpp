@@ -111,6 +111,34 @@ TEST(GprsRepliesTest, PositionsEndAtCharacter255) {
     }
 }
 
+// The receive side looks for replies only in a line where a marker has ended, checking the
+// new last character of the line as it grows: that must agree with a search of the whole line,
+// and nothing may be found before.
+TEST(GprsRepliesTest, AMarkerEndingAtTheNewCharacterTellsWhereRepliesCanBeFound) {
+    const std::vector<std::u16string> lines = {
+        u"+CIPPACK: 1, \"user NOCALL-10 pass 12345",
+        u"+CIPSTART: \"TCP\", \"asia.aprs2.net\", 14580",
+        u"+CSTT: \"CMNET\", \"u\", \"p\"",
+        u"ppass pass 1",
+        u"+CIPPAC+CIPPACK: 1, \"user X ",
+        u"OK",
+        std::u16string(250, u'x') + u"pass 12345",
+        std::u16string(255, u'x') + u"pass 12345",
+    };
+    for (const auto& line : lines) {
+        bool seen = false;
+        for (std::size_t n = 1; n <= line.size(); ++n) {
+            const auto prefix = std::u16string_view(line).substr(0, n);
+            seen = seen || reply_marker_ends_at(prefix, n);
+            ASSERT_EQ(seen, holds_reply_marker(prefix)) << platform::to_utf8(prefix);
+            if (!seen) {
+                ASSERT_EQ(recognise_gprs_replies(prefix), GprsReplyValues{})
+                    << platform::to_utf8(prefix);
+            }
+        }
+    }
+}
+
 // The page's fields as the receive side fills them: the line is read again after every byte.
 struct Page {
     std::u16string gprs_callsign, gprs_ssid, passcode, server, server_port, apn, apn_user,
