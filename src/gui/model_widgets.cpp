@@ -159,6 +159,9 @@ ModelTextView::ModelTextView(const toolkit::TextBox& box, QWidget* parent)
     setReadOnly(true);
     // Text is added at the end as it arrives; nothing of it is ever undone.
     document()->setUndoRedoEnabled(false);
+    // Opaque: the text and its scroll bar change with every received byte, and the frame
+    // around the box need not be painted again for that.
+    setAutoFillBackground(true);
     show_model();
 }
 

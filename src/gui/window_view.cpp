@@ -566,17 +566,21 @@ QWidget* WindowView::create_label(toolkit::Label& label, QWidget* parent) {
     w->setWordWrap(true);
     w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind(label, w, [w, &label] {
-        w->setText(shown_text(label.caption()));
+        const QString text = shown_text(label.caption());
+        if (w->text() != text) w->setText(text);
         w->setEnabled(label.enabled());
+        // A new palette or font polishes the label again: set only what changed.
         QPalette palette;
         if (auto colour = label.fore_colour()) {
             palette = w->palette();
             palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
         }
-        w->setPalette(palette);
-        QFont font = w->font();
-        font.setUnderline(label.underline());
-        w->setFont(font);
+        if (w->palette() != palette) w->setPalette(palette);
+        if (w->font().underline() != label.underline()) {
+            QFont font = w->font();
+            font.setUnderline(label.underline());
+            w->setFont(font);
+        }
     });
     return w;
 }
