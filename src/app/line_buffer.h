@@ -17,19 +17,27 @@ class LineBuffer {
     const std::u16string& text() const { return text_; }
     std::size_t size() const { return text_.size(); }
     bool empty() const { return text_.empty(); }
-    bool may_hold_gprs_reply() const { return marker_; }
+    bool may_hold_gprs_reply() const {
+        // A line assigned whole (a file line) is searched only when the receive side asks.
+        if (marker_ == Marker::unknown) {
+            marker_ = gprs::holds_reply_marker(text_) ? Marker::present : Marker::absent;
+        }
+        return marker_ == Marker::present;
+    }
 
     void push_back(char16_t ch) {
         text_.push_back(ch);
-        marker_ = marker_ || gprs::reply_marker_ends_at(text_, text_.size());
+        if (marker_ == Marker::absent && gprs::reply_marker_ends_at(text_, text_.size())) {
+            marker_ = Marker::present;
+        }
     }
     void clear() {
         text_.clear();
-        marker_ = false;
+        marker_ = Marker::absent;
     }
     LineBuffer& operator=(std::u16string text) {
         text_ = std::move(text);
-        marker_ = gprs::holds_reply_marker(text_);
+        marker_ = Marker::unknown;
         return *this;
     }
 
@@ -39,8 +47,9 @@ class LineBuffer {
     }
 
   private:
+    enum class Marker { absent, present, unknown };
     std::u16string text_;
-    bool marker_ = false;
+    mutable Marker marker_ = Marker::absent;
 };
 
 }  // namespace ornix::app

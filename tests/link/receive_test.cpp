@@ -33,6 +33,26 @@ TEST(Receive, ARecordIsAppliedAsItArrivesInChunks) {
     EXPECT_TRUE(w.line_buffer.empty());
 }
 
+// A GPRS reply is recognised whether its marker arrived byte by byte or was already in the
+// buffer, as the last line of a loaded file leaves it.
+TEST(Receive, AGprsReplyIsFoundWhereverItsMarkerCameFrom) {
+    MainWindow arrived;
+    receive_bytes(arrived, "xx pass 1");
+    receive_bytes(arrived, "2345");
+    EXPECT_EQ(arrived.passcode.text(), u"12345");
+
+    MainWindow loaded;
+    loaded.line_buffer = u"xx pass 1";
+    receive_bytes(loaded, "2345");
+    EXPECT_EQ(loaded.passcode.text(), u"12345");
+
+    // A line end forgets the marker: the next line holds none.
+    MainWindow ended;
+    receive_bytes(ended, "xx pass 1\r");
+    receive_bytes(ended, "2345");
+    EXPECT_EQ(ended.passcode.text(), u"1");
+}
+
 TEST(Receive, FlagsAndLineEnds) {
     MainWindow w;
     receive_bytes(w, "03=1\r\n");
