@@ -13,6 +13,8 @@ constexpr std::u16string_view kPassMarker = u"pass ";
 constexpr std::u16string_view kServerMarker = u"+CIPSTART: \"TCP\", \"";
 constexpr std::u16string_view kApnMarker = u"+CSTT: \"";
 constexpr std::u16string_view kMarkers[] = {kLoginMarker, kPassMarker, kServerMarker, kApnMarker};
+static_assert(kLoginMarker.back() == u' ' && kPassMarker.back() == u' ' &&
+              kServerMarker.back() == u'"' && kApnMarker.back() == u'"');
 static_assert(kLoginMarker.size() == 19 && kServerMarker.size() == 19 && kApnMarker.size() == 8);
 
 // Positions are 1-based and must fit in a byte; 0 means not found.
@@ -94,6 +96,10 @@ GprsReplyValues recognise_gprs_replies(std::u16string_view line) {
 }
 
 bool reply_marker_ends_at(std::u16string_view line, std::size_t end) {
+    // Every marker ends in a space or a quote: most characters end none.
+    if (end == 0 || end > line.size() || (line[end - 1] != u' ' && line[end - 1] != u'"')) {
+        return false;
+    }
     for (std::u16string_view marker : kMarkers) {
         if (end < marker.size() || end > line.size()) continue;
         const std::size_t start = end - marker.size();  // 0-based
