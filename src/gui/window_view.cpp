@@ -305,9 +305,29 @@ void WindowView::flush() {
     // A refresh may change nothing in the model, so nothing is added meanwhile.
     for (Binding* binding : pending_) {
         binding->pending = false;
-        if (binding->widget) binding->refresh();
+        QWidget* widget = binding->widget;
+        if (!widget) continue;
+        if (isVisible() && !widget->isVisible()) {
+            // On the page not shown: a report fills many such fields, and laying out their
+            // text can wait until the page is shown.
+            if (deferred_.emplace(widget, binding).second) widget->installEventFilter(this);
+            continue;
+        }
+        binding->refresh();
     }
     pending_.clear();
+}
+
+bool WindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto it = deferred_.find(watched); it != deferred_.end()) {
+            watched->removeEventFilter(this);
+            Binding* binding = it->second;
+            deferred_.erase(it);
+            if (binding->widget) binding->refresh();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int TwipScale::px(int twips) const {

@@ -96,6 +96,8 @@ class WindowView : public QWidget {
     void schedule_title();
     void bind(toolkit::Control& control, QWidget* widget, std::function<void()> refresh);
     void flush();
+    // A widget hidden in a shown window (on the other page) is refreshed once it is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs a user action on the model; a dialogue with the tracker shows the progress bars
     // while it runs (it waits in nested event loops, inside this call).
     void act(bool dialogue, const std::function<void()>& action);
@@ -118,6 +120,8 @@ class WindowView : public QWidget {
     };
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::vector<Binding*> pending_;
+    // Bindings whose widget was hidden when their change came, by widget.
+    std::map<QObject*, Binding*> deferred_;
     // What makes an accessible name unique, by control: its frame's caption.
     std::map<std::string, QString> accessible_suffix_;
 };

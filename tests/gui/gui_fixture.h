@@ -108,11 +108,16 @@ inline QWidget* widget_of(const WindowView& view, const app::ControlSpec& spec) 
     return view.widget(spec.name);
 }
 
-// Every widget shows its control's state.
-inline void expect_view_mirrors(const WindowView& view, const app::MainWindow& window) {
+enum class HiddenPage { checked, waits };
+
+// Every widget shows its control's state. What arrived from the port for the page not shown
+// is shown once that page is (HiddenPage::waits leaves that page's widgets out).
+inline void expect_view_mirrors(const WindowView& view, const app::MainWindow& window,
+                                HiddenPage hidden = HiddenPage::checked) {
     for (const app::ControlSpec& spec : app::catalogue()) {
         SCOPED_TRACE(spec.name);
         QWidget* w = widget_of(view, spec);
+        if (hidden == HiddenPage::waits && view.isVisible() && !w->isVisible()) continue;
         const toolkit::Control& control = *window.find(spec.name);
         if (auto* box = dynamic_cast<const toolkit::TextBox*>(&control)) {
             if (auto* line = qobject_cast<QLineEdit*>(w)) {

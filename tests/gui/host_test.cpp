@@ -197,7 +197,7 @@ TEST_F(ReadingTracker, ReadConfigClickFillsTheWidgets) {
     EXPECT_EQ(widget<QSlider>("rx_volume")->value(), 8);
     EXPECT_TRUE(widget("write_button")->isEnabled());
     EXPECT_EQ(widget<QPushButton>("read_button")->text(), "&Read Config");
-    expect_view_mirrors(view, window);
+    expect_view_mirrors(view, window, HiddenPage::waits);
 }
 
 #endif

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "app/receive.h"
 #include "gui/model_widgets.h"
 #include "gui_fixture.h"
 
@@ -324,6 +325,23 @@ TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
     exit->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exit->visibleRegion().isEmpty(); }));
     EXPECT_EQ(exit->visibleRegion().boundingRect(), exit->rect());
+}
+
+// What arrives for the page not shown is laid out when that page is shown.
+TEST_F(GuiTest, AFieldOnThePageNotShownFollowsItsControlOnceShown) {
+    window.tabs.set_current_page(1);
+    auto* callsign = edit("callsign");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !callsign->isVisible(); }));
+
+    app::receive_bytes(window, "01=DL1ABC\r\n");
+    QApplication::processEvents();
+    EXPECT_EQ(window.callsign.text(), u"DL1ABC");
+
+    window.tabs.set_current_page(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callsign->isVisible(); }));
+    EXPECT_EQ(callsign->text(), QStringLiteral("DL1ABC"));
+    QApplication::processEvents();  // the monitors show what switching pages logged
+    expect_view_mirrors(view, window);
 }
 
 }  // namespace
