@@ -204,9 +204,14 @@ void ModelTextView::show_model() {
         shown_ = text;
         setPlainText(shown_text(shown_));
     }
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(display_position(shown_, box_.caret()));
-    setTextCursor(cursor);
+    // Text added at the caret already moved it along: setting it again lays out the new
+    // text a second time.
+    const int caret = display_position(shown_, box_.caret());
+    if (textCursor().position() != caret || textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(caret);
+        setTextCursor(cursor);
+    }
     ensureCursorVisible();
 }
 
