@@ -345,6 +345,9 @@ namespace {
 QFont design_font(QFont font) {
     font.setPointSizeF(8);
     font.setStretch(QFont::SemiCondensed);
+    // Latin captions and values need no kerning or ligatures, and shaping them is most of what
+    // a changed text costs; scripts that need shaping still get it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
