@@ -84,7 +84,7 @@ void attach(WindowView& view, app::Program& program) {
     view.addAction(verify);
 }
 
-void watch_ports(WindowView& view, app::Program& program) {
+void watch_ports([[maybe_unused]] WindowView& view, app::Program& program) {
     link::list_ports(program);
 #ifndef _WIN32
     // Serial devices come and go as nodes under /dev. The watch is made here rather than with
@@ -92,8 +92,6 @@ void watch_ports(WindowView& view, app::Program& program) {
     auto* devices = new QFileSystemWatcher({QStringLiteral("/dev")}, &view);
     QObject::connect(devices, &QFileSystemWatcher::directoryChanged, &view,
                      [&program] { link::list_ports(program); });
-#else
-    (void)view;
 #endif
 }
 
