@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -102,6 +103,9 @@ bool only_asks_for_information(int argc, char* argv[]) {
 std::jthread configure_fonts() {
 #ifndef _WIN32
     if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+        // The toolkit sets the locale from the environment as it starts. Set here first, it
+        // does not change while the configuration's numbers are read.
+        std::setlocale(LC_ALL, "");
         return std::jthread(init);
     }
 #endif
