@@ -256,7 +256,11 @@ void refresh_items(QComboBox* combo, const toolkit::ComboBox& box,
     if (box.items() == shown) return;
     shown = box.items();
     combo->clear();
-    for (const auto& item : shown) combo->addItem(qstr(item));
+    // All at once: the box reacts to each insertion, one by one it would react once per item.
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(shown.size()));
+    for (const auto& item : shown) items.append(qstr(item));
+    combo->addItems(items);
 }
 
 int item_index(const toolkit::ComboBox& box) {
