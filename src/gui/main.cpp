@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -13,7 +12,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "app/program.h"
 #include "gui/gui_host.h"
@@ -22,8 +20,6 @@
 #include "link/port_settings.h"
 #include "platform/text.h"
 #ifndef _WIN32
-#include <dlfcn.h>
-
 #include "sim/pty_tracker.h"
 #endif
 
@@ -96,22 +92,6 @@ bool only_asks_for_information(int argc, char* argv[]) {
     return false;
 }
 
-// Fontconfig reads its configuration and font caches when the first font is looked up: some
-// milliseconds that would follow the connection to the display. Started first, on a thread of
-// its own, that work runs beside it instead. The library is the one the toolkit loaded; where
-// the toolkit does without it there is nothing to start.
-std::jthread configure_fonts() {
-#ifndef _WIN32
-    if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
-        // The toolkit sets the locale from the environment as it starts. Set here first, it
-        // does not change while the configuration's numbers are read.
-        std::setlocale(LC_ALL, "");
-        return std::jthread(init);
-    }
-#endif
-    return {};
-}
-
 // The memory behind "Save trace…": the newest few megabytes of the line.
 constexpr std::size_t kTraceMemoryBytes = 4 << 20;
 
@@ -125,7 +105,6 @@ int main(int argc, char* argv[]) {
         options.parser.process(app);  // prints and exits
         return 0;
     }
-    std::jthread fonts = configure_fonts();
     QApplication app(argc, argv);
     name_application();
     Options options;
@@ -180,8 +159,6 @@ int main(int argc, char* argv[]) {
         if (trace_file) trace_file(entry);
     });
     ornix::app::Program program(host, ornix::link::settings_folder(folder_override));
-    // The window looks fonts up: a configuration still being read would be read twice.
-    if (fonts.joinable()) fonts.join();
     ornix::gui::WindowView view(program.window);
     host.set_dialog_parent(&view);
     view.offer_trace(trace_memory);
