@@ -23,7 +23,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   once() {  # name, command...
     local name=$1 start shown ended user system; shift
     start=$(ms)
-    { read -r _; shown=$(ms); cat >/dev/null; } < <(/usr/bin/time -f "%U %S" -o "$settings/cpu" "$@")
+    # Timed by the shell: processor time to the millisecond (time(1) gives tens).
+    { read -r _; shown=$(ms); cat >/dev/null; } < <(
+      TIMEFORMAT="%3U %3S"
+      { time "$@" 2>&3; } 3>&2 2>"$settings/cpu")
     wait $!
     ended=$(ms)
     read -r user system < "$settings/cpu"

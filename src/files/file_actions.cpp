@@ -47,7 +47,11 @@ std::string timestamp() {
 
 // A backup's name: the timestamp, and a number when two reads fell in the same millisecond.
 // Only names of this form are the program's own; anything else in the folder is left alone.
-const std::regex kBackupName(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
+// Compiled on first use rather than at every start of both programs.
+const std::regex& backup_name_pattern() {
+    static const std::regex pattern(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
+    return pattern;
+}
 
 std::string backup_name(const std::string& stamp, int number) {
     std::string name = stamp;
@@ -64,7 +68,8 @@ void prune_backups(const fs::path& folder, const fs::path& newest) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         std::smatch m;
-        if (!std::regex_match(name, m, kBackupName) || !entry.is_regular_file(ec)) continue;
+        if (!std::regex_match(name, m, backup_name_pattern()) || !entry.is_regular_file(ec))
+            continue;
         if (entry.path() == newest) continue;
         const int number = m[2].matched ? std::stoi(m[2].str()) : 0;  // at most 9 digits
         backups.push_back({{m[1].str(), number}, entry.path()});

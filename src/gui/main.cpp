@@ -18,7 +18,6 @@
 #include "gui/program_view.h"
 #include "gui/window_view.h"
 #include "link/port_settings.h"
-#include "link/serial_control.h"
 #include "platform/text.h"
 #ifndef _WIN32
 #include "sim/pty_tracker.h"
@@ -185,14 +184,14 @@ int main(int argc, char* argv[]) {
     }
 #endif
     // The form is what is drawn: the window itself is covered by its scroll area.
-    new AfterFirstPaint(view.form(), [&program, quit = parser.isSet(quit_after_show)] {
+    new AfterFirstPaint(view.form(), [&view, &program, quit = parser.isSet(quit_after_show)] {
         if (quit) {
             // Start-up timing from outside the process: start-up ends with the window drawn.
             std::cout << "shown" << std::endl;
             QCoreApplication::quit();
             return;
         }
-        ornix::link::list_ports(program);
+        ornix::gui::watch_ports(view, program);
     });
     view.show();
     return QApplication::exec();

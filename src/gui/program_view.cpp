@@ -71,12 +71,6 @@ void find_port(WindowView& view, app::Program& program) {
 void attach(WindowView& view, app::Program& program) {
     view.on_port_list_opening = [&program] { link::list_ports(program); };
     view.modified = [&program] { return files::editor_modified(program); };
-#ifndef _WIN32
-    // Serial devices come and go as nodes under /dev.
-    auto* devices = new QFileSystemWatcher({QStringLiteral("/dev")}, &view);
-    QObject::connect(devices, &QFileSystemWatcher::directoryChanged, &view,
-                     [&program] { link::list_ports(program); });
-#endif
     // The designed window has no room beside the port box: both live in its context menu.
     auto* find = new QAction(QStringLiteral("Find the tracker's port…"), &view);
     QObject::connect(find, &QAction::triggered, &view,
@@ -88,6 +82,17 @@ void attach(WindowView& view, app::Program& program) {
     QObject::connect(verify, &QAction::toggled, &view,
                      [&program](bool on) { programming::set_verify_after_write(program, on); });
     view.addAction(verify);
+}
+
+void watch_ports([[maybe_unused]] WindowView& view, app::Program& program) {
+    link::list_ports(program);
+#ifndef _WIN32
+    // Serial devices come and go as nodes under /dev. The watch is made here rather than with
+    // the window: closing it again waits for the kernel for several milliseconds.
+    auto* devices = new QFileSystemWatcher({QStringLiteral("/dev")}, &view);
+    QObject::connect(devices, &QFileSystemWatcher::directoryChanged, &view,
+                     [&program] { link::list_ports(program); });
+#endif
 }
 
 }  // namespace ornix::gui

@@ -145,16 +145,14 @@ class RefreshingComboBox : public QComboBox {
     using QComboBox::QComboBox;
     std::function<void()> before_popup;
 
-    // Editable with this line edit. The line edit that setEditable makes is replaced, but the
-    // completer made with it goes to the new one: setLineEdit would make another, and each
-    // costs more than the rest of the box.
-    void set_line_edit(QLineEdit* edit) {
-        setEditable(true);
-        if (QCompleter* made = lineEdit()->completer()) {
-            made->setParent(edit);
-            edit->setCompleter(made);
-        }
+    // Editable with this line edit, completing nothing: the text is what was typed.
+    // setEditable would make a line edit of its own and the list's popup, and setLineEdit a
+    // completer for an edit without one; each costs more than the rest of the box. The
+    // placeholder is lent for the call only, so one serves every box.
+    void set_line_edit(QLineEdit* edit, QCompleter& placeholder) {
+        edit->setCompleter(&placeholder);
         setLineEdit(edit);
+        setCompleter(nullptr);
     }
 
     void showPopup() override {
@@ -258,7 +256,11 @@ void refresh_items(QComboBox* combo, const toolkit::ComboBox& box,
     if (box.items() == shown) return;
     shown = box.items();
     combo->clear();
-    for (const auto& item : shown) combo->addItem(qstr(item));
+    // All at once: the box reacts to each insertion, one by one it would react once per item.
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(shown.size()));
+    for (const auto& item : shown) items.append(qstr(item));
+    combo->addItems(items);
 }
 
 int item_index(const toolkit::ComboBox& box) {
@@ -517,8 +519,9 @@ void WindowView::closeEvent(QCloseEvent* event) {
 
 void WindowView::build() {
     auto* pointer = new PointerForwarder(window_, this);
+    QCompleter no_completion;
     for (const ControlSpec& spec : app::catalogue()) {
-        QWidget* w = create(spec, container_of(spec));
+        QWidget* w = create(spec, container_of(spec), no_completion);
         w->setGeometry(scale_.rect(spec.place));
         pointer->watch(w, *window_.find(spec.name));
     }
@@ -545,7 +548,7 @@ QWidget* WindowView::container_of(const ControlSpec& spec) {
     return widgets_.at(container);
 }
 
-QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
+QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent, QCompleter& no_completion) {
     toolkit::Control& control = *window_.find(spec.name);
     QWidget* created = nullptr;
     switch (spec.kind) {
@@ -556,7 +559,8 @@ QWidget* WindowView::create(const ControlSpec& spec, QWidget* parent) {
             created = create_text_box(static_cast<toolkit::TextBox&>(control), parent);
             break;
         case Kind::combo_box:
-            created = create_combo_box(static_cast<toolkit::ComboBox&>(control), spec, parent);
+            created = create_combo_box(static_cast<toolkit::ComboBox&>(control), spec, parent,
+                                       no_completion);
             break;
         case Kind::check_box:
             created = create_check_box(static_cast<toolkit::CheckBox&>(control), parent);
@@ -627,7 +631,7 @@ QWidget* WindowView::create_text_box(toolkit::TextBox& box, QWidget* parent) {
 }
 
 QWidget* WindowView::create_combo_box(toolkit::ComboBox& box, const ControlSpec& spec,
-                                      QWidget* parent) {
+                                      QWidget* parent, QCompleter& no_completion) {
     auto* w = new RefreshingComboBox(parent);
     if (spec.list == app::List::ports) {
         w->before_popup = [this] {
@@ -638,9 +642,7 @@ QWidget* WindowView::create_combo_box(toolkit::ComboBox& box, const ControlSpec&
     if (!box.list_only()) {
         w->setInsertPolicy(QComboBox::NoInsert);
         edit = new ModelLineEdit(std::make_unique<BoxTextModel<toolkit::ComboBox>>(box));
-        w->set_line_edit(edit);
-        // Typing completes nothing: the text is what was typed.
-        w->setCompleter(nullptr);
+        w->set_line_edit(edit, no_completion);
     }
     // A pick from the list, by pointer, arrow keys, wheel or a typed initial.
     connect(w, &QComboBox::activated, this, [this, &box](int index) {

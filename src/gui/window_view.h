@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "platform/serial_trace.h"
 
+class QCompleter;
 class QProgressBar;
 class QRadioButton;
 class QScrollArea;
@@ -74,11 +75,12 @@ class WindowView : public QWidget {
   private:
     void build();
     // The widget of one catalogue entry, made by the maker of its kind.
-    QWidget* create(const app::ControlSpec& spec, QWidget* parent);
+    // Editable combo boxes are given no completer: no_completion stands in while each is made.
+    QWidget* create(const app::ControlSpec& spec, QWidget* parent, QCompleter& no_completion);
     QWidget* create_label(toolkit::Label& label, QWidget* parent);
     QWidget* create_text_box(toolkit::TextBox& box, QWidget* parent);
-    QWidget* create_combo_box(toolkit::ComboBox& box, const app::ControlSpec& spec,
-                              QWidget* parent);
+    QWidget* create_combo_box(toolkit::ComboBox& box, const app::ControlSpec& spec, QWidget* parent,
+                              QCompleter& no_completion);
     QWidget* create_check_box(toolkit::CheckBox& box, QWidget* parent);
     QWidget* create_option_button(toolkit::OptionGroup& group, const app::ControlSpec& spec,
                                   QWidget* parent);

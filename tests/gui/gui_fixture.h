@@ -47,7 +47,11 @@ struct ProgramEnded {};
 // offered, and an end the test can catch.
 class TestHost : public GuiHost {
   public:
-    std::vector<platform::PortInfo> list_ports() override { return {}; }
+    std::vector<platform::PortInfo> list_ports() override {
+        ++listings;
+        return {};
+    }
+    int listings = 0;
     [[noreturn]] void terminate() override {
         serial().close();
         throw ProgramEnded{};

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QProgressBar>
 
@@ -30,6 +31,22 @@ TEST(QtFilter, TurnsDescriptionPatternPairsIntoNameFilters) {
         EXPECT_EQ(qt_filter(filter), expected) << QString::fromUtf16(filter).toStdString();
     }
 }
+
+#ifndef _WIN32
+TEST_F(GuiTest, PortsAreListedOnceDrawnAndAgainWhenDevicesComeOrGo) {
+    // Nothing is watched while the window is being set up: closing a watch stalls.
+    EXPECT_EQ(view.findChild<QFileSystemWatcher*>(), nullptr);
+    const int before = host.listings;
+    watch_ports(view, program);
+    EXPECT_EQ(host.listings, before + 1);
+    auto* devices = view.findChild<QFileSystemWatcher*>();
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(devices->directories(), QStringList{QStringLiteral("/dev")});
+    // What the watch reports when a device node appears or goes.
+    QMetaObject::invokeMethod(devices, "directoryChanged", Q_ARG(QString, QStringLiteral("/dev")));
+    EXPECT_EQ(host.listings, before + 2);
+}
+#endif
 
 struct DialogSeen {
     QString title;
