@@ -284,23 +284,27 @@ std::vector<std::u16string> encode_fields(const RecordLayout& row, const FieldIo
     return {form == Form::tracker ? line + kCrLf : line};
 }
 
-// Sets a field to the text its codec reads from the line, unless the field refuses it.
+// Sets a field to the text its codec reads from the line, as one step: it fails where the
+// position the codec reads has not arrived or the field refuses the text.
 void apply_read(FieldIo& io, const FieldSlot& slot, const Line& line, Steps& step) {
-    std::u16string text = slot.codec->read(slot, line);
-    if (io.refuses_text(slot.field, text)) {
-        return step.fail([&] {
-            return platform::to_utf8(slot.caption) + ": \"" + platform::to_utf8(text) +
-                   "\" is not in the list";
-        });
+    if (slot.codec->reads_code && !line.has(slot.from)) {
+        return step.fail([&] { return missing_position(slot.from); });
     }
-    step([&] { io.set_text(slot.field, std::move(text)); });
+    step([&] {
+        std::u16string text = slot.codec->read(slot, line);
+        if (io.refuses_text(slot.field, text)) {
+            return step.fail([&] {
+                return platform::to_utf8(slot.caption) + ": \"" + platform::to_utf8(text) +
+                       "\" is not in the list";
+            });
+        }
+        io.set_text(slot.field, std::move(text));
+    });
 }
 
 void apply_fields(const RecordLayout& row, FieldIo& io, const Line& line, Steps& step) {
     for (const FieldSlot& slot : row.fields) {
-        if (slot.codec->reads_code && !line.has(slot.from)) {
-            step.fail([&] { return missing_position(slot.from); });
-        } else if (slot.codec->read) {
+        if (slot.codec->read) {
             apply_read(io, slot, line, step);
         } else if (slot.codec->apply) {
             step([&] { slot.codec->apply(io, slot, line); });

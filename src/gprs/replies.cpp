@@ -101,7 +101,7 @@ bool reply_marker_ends_at(std::u16string_view line, std::size_t end) {
         return false;
     }
     for (std::u16string_view marker : kMarkers) {
-        if (end < marker.size() || end > line.size()) continue;
+        if (end < marker.size()) continue;
         const std::size_t start = end - marker.size();  // 0-based
         if (start < static_cast<std::size_t>(kLastPosition) &&
             line.substr(start, marker.size()) == marker)
