@@ -1,8 +1,8 @@
 // Loading any settings file's bytes into a window, and saving what it then holds. The window
-// starts from the factory settings, as after "Load Default" or a read. One save normalises
-// what a file can hold that a record cannot (a fractional delay, an empty symbol); from then
-// on a saved file must load back to exactly what was saved. The bytes go straight to the
-// load: fuzz_file_path covers reading them from the file system.
+// starts from the factory settings, as after "Load Default" or a read. Saves normalise what a
+// file can hold that a record cannot (a fractional delay, an empty symbol); a file saved twice
+// must load back to exactly what was saved. The bytes go straight to the load: fuzz_file_path
+// covers reading them from the file system.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first) return 0;
     const auto saved = load_and_save(*first);
     if (!saved) fuzz::fail("a saved file no longer passes the save's checks");
-    if (load_and_save(*saved) != saved) fuzz::fail("a saved file loads back different");
+    // A load and save depends on the bytes alone, so where the second save repeats the first
+    // it also repeats itself; only a file that changed again is loaded once more.
+    if (saved != first && load_and_save(*saved) != saved) {
+        fuzz::fail("a saved file loads back different");
+    }
     return 0;
 }

@@ -16,6 +16,22 @@ using namespace ornix;
 
 fuzz::ReusedWindow g_window;
 
+// Saves the window over `path` through the atomic replace; what it saved.
+std::string save_checked(app::MainWindow& w, const std::filesystem::path& path) {
+    if (files::save_check(w)) fuzz::fail("a saved file no longer passes the save's checks");
+    if (!files::save_to_path(w, path)) fuzz::fail("a checked save failed");
+    return files::file_bytes(w);
+}
+
+// A fresh window with the file at `path` loaded.
+app::MainWindow& load_checked(const std::filesystem::path& path) {
+    app::MainWindow& w = g_window.fresh();
+    if (files::load_from_path(w, path) == files::LoadOutcome::unreadable) {
+        fuzz::fail("a saved file was refused");
+    }
+    return w;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -45,20 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.monitor.text().size() > files::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
     if (refused || files::save_check(w)) return 0;
 
-    // One save normalises what a file can hold that a record cannot; from then on a saved
-    // file loads back to exactly what was saved.
-    app::MainWindow* loaded = &w;
-    std::string saved;
-    for (int round = 0; round < 2; ++round) {
-        if (files::save_check(*loaded))
-            fuzz::fail("a saved file no longer passes the save's checks");
-        if (!files::save_to_path(*loaded, path)) fuzz::fail("a checked save failed");
-        saved = files::file_bytes(*loaded);
-        loaded = &g_window.fresh();
-        if (files::load_from_path(*loaded, path) == files::LoadOutcome::unreadable) {
-            fuzz::fail("a saved file was refused");
-        }
+    // Saves normalise what a file can hold that a record cannot; a file saved twice loads back
+    // to exactly what was saved. A load depends on the file's bytes alone, so where the second
+    // save repeats the first, loading it again would repeat the first load: reading the file
+    // back shows the save reached the disk.
+    const std::string first = save_checked(w, path);
+    const std::string second = save_checked(load_checked(path), path);
+    if (second == first) {
+        if (!files::read_settings_file(path, bytes) && bytes == second) return 0;
+        fuzz::fail("a saved file reads back different");
     }
-    if (files::file_bytes(*loaded) != saved) fuzz::fail("a saved file loads back different");
+    if (files::file_bytes(load_checked(path)) != second)
+        fuzz::fail("a saved file loads back different");
     return 0;
 }
