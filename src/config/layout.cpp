@@ -644,20 +644,26 @@ const RecordLayout* find_layout(int key) {
     return &kLayouts[static_cast<std::size_t>(row_of_key[key])];
 }
 
-std::vector<const RecordLayout*> write_order() {
-    std::vector<const RecordLayout*> rows;
-    for (const RecordLayout& row : kLayouts) {
-        if (row.written) rows.push_back(&row);
-    }
+std::span<const RecordLayout* const> write_order() {
+    static const std::vector<const RecordLayout*> rows = [] {
+        std::vector<const RecordLayout*> written;
+        for (const RecordLayout& row : kLayouts) {
+            if (row.written) written.push_back(&row);
+        }
+        return written;
+    }();
     return rows;
 }
 
-std::vector<int> file_order() {
-    std::vector<int> keys;
-    for (const RecordLayout& row : kLayouts) {
-        if (row.filed) keys.push_back(row.key);
-    }
-    std::ranges::sort(keys);
+std::span<const int> file_order() {
+    static const std::vector<int> keys = [] {
+        std::vector<int> filed;
+        for (const RecordLayout& row : kLayouts) {
+            if (row.filed) filed.push_back(row.key);
+        }
+        std::ranges::sort(filed);
+        return filed;
+    }();
     return keys;
 }
 

@@ -154,9 +154,9 @@ const RecordLayout* find_layout(int key);
 // Keys run from 00 to one below this (not every key has a row).
 int record_key_count();
 
-// The rows a write sends, in order; the keys a configuration file holds, in order.
-std::vector<const RecordLayout*> write_order();
-std::vector<int> file_order();
+// The rows a write sends, in order; the keys a configuration file holds, in order. Built once.
+std::span<const RecordLayout* const> write_order();
+std::span<const int> file_order();
 
 // The row of the key named by the line's first two characters, or nullptr.
 const RecordLayout* line_layout(std::u16string_view line);

@@ -45,10 +45,10 @@ std::u16string file_text(const app::MainWindow& w) {
     for (int key : config::file_order()) {
         // One element in the file form; no line end of its own, and none to strip.
         for (const auto& line : config::encode_record(w, key, config::Form::file)) {
-            text += line + kCrLf;
+            text.append(line).append(kCrLf);
         }
     }
-    return text + u"<end>" + kCrLf + kCrLf;
+    return text.append(u"<end>").append(kCrLf).append(kCrLf);
 }
 
 std::string file_bytes(const app::MainWindow& w) {
@@ -131,9 +131,10 @@ LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_vie
     // Trimmed back to the bound each time it grows a quarter past it: a constant cost per
     // character, and memory of a fixed size whatever the file.
     constexpr std::size_t kTrimAt = kMonitorLimit + kMonitorLimit / 4;
-    std::u16string monitor;
-    monitor.reserve(kTrimAt + 1);
-    monitor.append(path_text(path)).append(kCrLf).append(kCrLf);
+    std::u16string monitor = path_text(path) + kCrLf + kCrLf;
+    // Room for the file at hand, each line end as CR LF; a real settings file is a few hundred
+    // bytes, and reserving the whole bound for it cost more than its load.
+    monitor.reserve(std::min(kTrimAt, monitor.size() + 2 * bytes.size() + kCrLf.size()) + 1);
     const auto keep_newest = [&monitor](std::size_t limit) {
         if (monitor.size() > limit) monitor.erase(0, monitor.size() - limit);
     };
