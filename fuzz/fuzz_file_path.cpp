@@ -16,11 +16,13 @@ using namespace ornix;
 
 fuzz::ReusedWindow g_window;
 
-// Saves the window over `path` through the atomic replace; what it saved.
+// Saves the window over `path` through the atomic replace; the file's bytes then.
 std::string save_checked(app::MainWindow& w, const std::filesystem::path& path) {
     if (files::save_check(w)) fuzz::fail("a saved file no longer passes the save's checks");
     if (!files::save_to_path(w, path)) fuzz::fail("a checked save failed");
-    return files::file_bytes(w);
+    std::string saved;
+    if (files::read_settings_file(path, saved)) fuzz::fail("a saved file cannot be read");
+    return saved;
 }
 
 // A fresh window with the file at `path` loaded.
@@ -63,14 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saves normalise what a file can hold that a record cannot; a file saved twice loads back
     // to exactly what was saved. A load depends on the file's bytes alone, so where the second
-    // save repeats the first, loading it again would repeat the first load: reading the file
-    // back shows the save reached the disk.
+    // save repeats the first, loading it again would repeat the first load.
     const std::string first = save_checked(w, path);
+    if (first != files::file_bytes(w)) fuzz::fail("a save wrote other bytes than the window's");
     const std::string second = save_checked(load_checked(path), path);
-    if (second == first) {
-        if (!files::read_settings_file(path, bytes) && bytes == second) return 0;
-        fuzz::fail("a saved file reads back different");
-    }
+    if (second == first) return 0;
     if (files::file_bytes(load_checked(path)) != second)
         fuzz::fail("a saved file loads back different");
     return 0;
