@@ -7,7 +7,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -30,6 +29,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "gui/frame_box.h"
 #include "gui/model_widgets.h"
 #include "platform/host.h"
 #include "platform/serial_trace.h"
@@ -714,7 +714,7 @@ QWidget* WindowView::create_button(toolkit::Button& button, QWidget* parent) {
 }
 
 QWidget* WindowView::create_frame(toolkit::Frame& frame, QWidget* parent) {
-    auto* w = new QGroupBox(qstr(frame.caption), parent);
+    auto* w = new FrameBox(qstr(frame.caption), parent);
     bind(frame, w, [w, &frame] { w->setEnabled(frame.enabled()); });
     return w;
 }
