@@ -67,8 +67,26 @@ QRect frame_rect(const QGroupBox& box, const QStyleOptionGroupBox& option) {
         .adjusted(1, top + 1, 0, 0);
 }
 
-// Each pixel is painted once: the rings and the fill blend with what lies beneath.
-void draw_frame(QPainter& painter, const QRect& r) {
+// The fill as it looks over what lies beneath the box: the background of the nearest widget that
+// paints one, under the fill of each frame that holds this box. Painted opaque, the inside of
+// the frame is one plain fill instead of a blend of each of its pixels.
+QColor inside_colour(const QWidget& box) {
+    int fills = 1;
+    const QWidget* below = &box;
+    while (!below->isWindow() && !below->autoFillBackground() && below->parentWidget()) {
+        below = below->parentWidget();
+        if (dynamic_cast<const FrameBox*>(below)) ++fills;
+    }
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(below->palette().color(below->backgroundRole()));
+    QPainter painter(&pixel);
+    for (int i = 0; i < fills; ++i) painter.fillRect(0, 0, 1, 1, QColor::fromRgba(kFill));
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
+// Each pixel is painted once: the rings blend with what lies beneath, the inside is opaque.
+void draw_frame(QPainter& painter, const QRect& r, const QColor& inside) {
     const int straight_width = r.width() - 2 * kCorner;
     const int straight_height = r.height() - 2 * kCorner;
     const int left = r.left() + kCorner;
@@ -83,8 +101,7 @@ void draw_frame(QPainter& painter, const QRect& r) {
                       QRect(kCorner, kCorner, kCorner, kCorner));
     const QColor edge = QColor::fromRgba(kEdge);
     const QColor inner = QColor::fromRgba(kInnerEdge);
-    const QColor fill = QColor::fromRgba(kFill);
-    // Outer ring, inner ring, and the fill between the corners, side by side.
+    // Outer ring, inner ring, and the inside between the corners, side by side.
     painter.fillRect(left, r.top(), straight_width, 1, edge);
     painter.fillRect(left, r.bottom(), straight_width, 1, edge);
     painter.fillRect(r.left(), top, 1, straight_height, edge);
@@ -93,9 +110,9 @@ void draw_frame(QPainter& painter, const QRect& r) {
     painter.fillRect(left, r.bottom() - 1, straight_width, 1, inner);
     painter.fillRect(r.left() + 1, top, 1, straight_height, inner);
     painter.fillRect(r.right() - 1, top, 1, straight_height, inner);
-    painter.fillRect(left, r.top() + 2, straight_width, kCorner - 2, fill);
-    painter.fillRect(r.left() + 2, top, r.width() - 4, straight_height, fill);
-    painter.fillRect(left, r.bottom() + 1 - kCorner, straight_width, kCorner - 2, fill);
+    painter.fillRect(left, r.top() + 2, straight_width, kCorner - 2, inside);
+    painter.fillRect(r.left() + 2, top, r.width() - 4, straight_height, inside);
+    painter.fillRect(left, r.bottom() + 1 - kCorner, straight_width, kCorner - 2, inside);
 }
 
 }  // namespace
@@ -111,7 +128,7 @@ void FrameBox::paintEvent(QPaintEvent* event) {
         return;
     }
     QStylePainter painter(this);
-    draw_frame(painter, frame);
+    draw_frame(painter, frame, inside_colour(*this));
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }

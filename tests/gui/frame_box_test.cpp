@@ -63,6 +63,20 @@ TEST(FrameBoxTest, LooksAsTheStyleDrawsAGroupBox) {
     }
 }
 
+// A frame inside a frame: its inside is painted over the inside of the frame holding it.
+TEST(FrameBoxTest, LooksAsTheStyleDrawsItInsideAnotherFrame) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QGroupBox plain(QStringLiteral("Config"));
+    FrameBox box(QStringLiteral("Config"));
+    for (QGroupBox* inner : {new QGroupBox(QStringLiteral("VER"), &plain),
+                             static_cast<QGroupBox*>(new FrameBox(QStringLiteral("VER"), &box))}) {
+        inner->setStyle(fusion.get());
+        inner->setGeometry(40, 30, 150, 60);
+    }
+    EXPECT_LE(
+        largest_difference(drawn(box, *fusion, {220, 100}), drawn(plain, *fusion, {220, 100})), 1);
+}
+
 // Any other style draws the whole box itself.
 TEST(FrameBoxTest, OtherStylesDrawTheirOwnFrame) {
     const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
