@@ -2,8 +2,9 @@
 # Start-up of the desktop program, as a whole process under xvfb-run: from starting
 # ornix-config --quit-after-show to its "shown" line (the window drawn for the first time), and
 # to its exit, with the processor time the whole process used (user + system), which other load
-# on the machine does not inflate. The same for a bare Qt Widgets window of the same size
-# (bench/bare), in the same run and interleaved, so the ratio of the two holds under any load.
+# on the machine does not inflate. The same for a bare Qt Widgets window of the size the program's
+# window has (bench/bare), in the same run and interleaved, so the ratio of the two holds under
+# any load.
 # Prints medians and the range of N runs, and the ratio of the start-to-exit medians.
 # Usage: bench/startup_time.sh [BUILD_DIR] [RUNS]   (defaults: build, 20)
 set -euo pipefail
@@ -32,20 +33,23 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     read -r user system < "$settings/cpu"
     echo "$name $(( shown - start )) $(( ended - start )) $(awk -v u="$user" -v s="$system" "BEGIN { print int((u + s) * 1000) }")"
   }
-  # Warm the file cache.
-  "$program" --quit-after-show --settings-dir "$settings" >/dev/null
-  "$bare" >/dev/null
+  # Warm the file cache, and learn the size of the window: "shown WIDTHxHEIGHT".
+  read -r _ size < <("$program" --quit-after-show --settings-dir "$settings")
+  "$bare" "$size" >/dev/null
+  echo "size $size"
   for _ in $(seq "$runs"); do
     once program "$program" --quit-after-show --settings-dir "$settings"
-    once bare "$bare"
+    once bare "$bare" "$size"
   done
 ' | awk '
   function median(a, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
+  $1 == "size" { size = $2; next }
   { n[$1]++; shown[$1, n[$1]] = $2; ended[$1, n[$1]] = $3; cpu[$1, n[$1]] = $4 }
   END {
+    printf "both windows %s\n", size
     split("program bare", names, " ")
     for (k = 1; k <= 2; k++) {
       name = names[k]; c = n[name]

@@ -70,8 +70,8 @@ struct Options {
                                           QStringLiteral("DIR")};
     const QCommandLineOption quit_after_show{
         QStringLiteral("quit-after-show"),
-        QStringLiteral("Print \"shown\" once the window has been drawn, and quit (for timing "
-                       "start-up).")};
+        QStringLiteral("Print \"shown WIDTHxHEIGHT\" once the window has been drawn, and quit "
+                       "(for timing start-up).")};
 };
 
 void name_application() {
@@ -187,7 +187,8 @@ int main(int argc, char* argv[]) {
     new AfterFirstPaint(view.form(), [&view, &program, quit = parser.isSet(quit_after_show)] {
         if (quit) {
             // Start-up timing from outside the process: start-up ends with the window drawn.
-            std::cout << "shown" << std::endl;
+            // The size is what a window compared with this one needs.
+            std::cout << "shown " << view.width() << 'x' << view.height() << std::endl;
             QCoreApplication::quit();
             return;
         }

@@ -7,7 +7,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,8 +27,11 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
+#include "gui/frame_box.h"
 #include "gui/model_widgets.h"
 #include "platform/host.h"
 #include "platform/serial_trace.h"
@@ -174,6 +176,32 @@ constexpr Mnemonic kMnemonics[] = {
     {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'S'},
 };
 constexpr char16_t kTabMnemonics[] = {u'F', u'G'};
+
+// The tab page a control lies on, or -1 for one outside the tab control.
+int page_of(const ControlSpec& spec) {
+    for (const ControlSpec* s = &spec; *s->container != '\0';) {
+        const ControlSpec* holder = app::control_by_key(s->container);
+        if (holder->kind == Kind::tab) return s->page;
+        s = holder;
+    }
+    return -1;
+}
+
+// Placed on the window itself beyond the designed width: the monitor pane and what lies beside
+// it, out of sight until the window is widened to them.
+bool beyond_design(const ControlSpec& spec) {
+    return *spec.container == '\0' && spec.place.left >= app::kDesignWidth;
+}
+
+// The progress bars: under the status line beside the title, and under the GPRS monitor.
+struct ProgressPlace {
+    const char* container;
+    toolkit::Place place;
+};
+constexpr ProgressPlace kProgressBars[] = {
+    {"title_frame", {3000, 20, 3300, 230}},
+    {"gprs_page", {360, 8060, 6735, 220}},
+};
 
 QString with_mnemonic(const std::u16string& caption, char16_t letter) {
     QString shown = QString::fromStdU16String(caption);
@@ -322,6 +350,7 @@ void WindowView::flush() {
 
 bool WindowView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
+        if (std::ranges::find(pages_not_built_, watched) != pages_not_built_.end()) build_rest();
         if (auto it = deferred_.find(watched); it != deferred_.end()) {
             watched->removeEventFilter(this);
             Binding* binding = it->second;
@@ -405,23 +434,28 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
 
-    build();
-    // Under the status line beside the title, and under the GPRS monitor.
-    add_progress_bar("title_frame", {3000, 20, 3300, 230});
-    add_progress_bar("gprs_page", {360, 8060, 6735, 220});
+    // What the window shows at first is built now; the other pages and the monitor pane wait.
+    const int shown_page = static_cast<int>(window_.tabs.current_page());
+    std::vector<const ControlSpec*> now;
+    for (const ControlSpec& spec : app::catalogue()) {
+        const int page = page_of(spec);
+        const bool later = beyond_design(spec) || (page >= 0 && page != shown_page);
+        (later ? rest_ : now).push_back(&spec);
+    }
+    build(now);
+    for (std::size_t page = 0; page < pages_.size(); ++page) {
+        if (static_cast<int>(page) == shown_page) continue;
+        pages_[page]->installEventFilter(this);
+        pages_not_built_.push_back(pages_[page]);
+    }
+    for (toolkit::Control* control : window_.controls()) {
+        control->on_update.connect([view = QPointer<WindowView>(this)] {
+            if (view) view->schedule_title();
+        });
+    }
     window_.on_progress.connect([view = QPointer<WindowView>(this)] {
         if (view && view->busy()) view->show_progress();
     });
-    name_inputs();
-    order_tab_stops();
-    // The monitor and what lies beside it are out of sight until widened to, and out of the
-    // tab chain meanwhile.
-    for (const ControlSpec& spec : app::catalogue()) {
-        if (*spec.container == '\0' && spec.place.left >= app::kDesignWidth) {
-            beyond_design_.push_back(widgets_.at(spec.name));
-            beyond_design_.back()->hide();
-        }
-    }
 
     setMinimumSize(scale_.px(2400), scale_.px(1800));
     fit_to(designed_size());
@@ -434,11 +468,18 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
 }
 
 void WindowView::offer_trace(const platform::TraceMemory& trace) {
-    auto* monitor = dynamic_cast<ModelTextView*>(widget("monitor"));
+    trace_ = &trace;
+    add_save_trace();
+}
+
+void WindowView::add_save_trace() {
+    const auto built = widgets_.find("monitor");
+    if (!trace_ || built == widgets_.end()) return;
+    auto* monitor = dynamic_cast<ModelTextView*>(built->second);
     if (!monitor) return;
     auto* save = new QAction(QStringLiteral("Save trace…"), monitor);
     save->setObjectName(QStringLiteral("save_trace"));
-    connect(save, &QAction::triggered, this, [this, &trace] {
+    connect(save, &QAction::triggered, this, [this, &trace = *trace_] {
         const QString chosen =
             QFileDialog::getSaveFileName(this, QStringLiteral("Save trace"),
                                          QDir::home().filePath(QStringLiteral("ornix-trace.txt")),
@@ -457,11 +498,13 @@ void WindowView::offer_trace(const platform::TraceMemory& trace) {
 }
 
 QWidget* WindowView::widget(const std::string& name) const {
+    if (!widgets_.contains(name)) build_for_asking();
     auto it = widgets_.find(name);
     return it == widgets_.end() ? nullptr : it->second;
 }
 
 QRadioButton* WindowView::option_button(const std::string& group, std::size_t index) const {
+    if (!option_buttons_.contains(group)) build_for_asking();
     auto it = option_buttons_.find(group);
     if (it == option_buttons_.end() || index >= it->second.size()) return nullptr;
     return it->second[index];
@@ -482,6 +525,7 @@ QSize WindowView::full_size() const {
 }
 
 void WindowView::toggle_monitor() {
+    build_rest();
     const bool show = form_->width() < full_size().width();
     form_->setFixedSize(show ? full_size() : designed_size());
     for (QWidget* w : beyond_design_) w->setVisible(show);
@@ -517,28 +561,49 @@ void WindowView::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void WindowView::build() {
+void WindowView::build(const std::vector<const ControlSpec*>& specs) {
     auto* pointer = new PointerForwarder(window_, this);
     QCompleter no_completion;
-    for (const ControlSpec& spec : app::catalogue()) {
-        QWidget* w = create(spec, container_of(spec), no_completion);
-        w->setGeometry(scale_.rect(spec.place));
-        pointer->watch(w, *window_.find(spec.name));
+    for (const ControlSpec* spec : specs) {
+        QWidget* w = create(*spec, container_of(*spec), no_completion);
+        w->setGeometry(scale_.rect(spec->place));
+        pointer->watch(w, *window_.find(spec->name));
     }
-    for (toolkit::Control* control : window_.controls()) {
-        control->on_update.connect([view = QPointer<WindowView>(this)] {
-            if (view) view->schedule_title();
-        });
-    }
-    // Controls are drawn above the frames beside them: the hop boxes of Path1 and Path2 sit on
-    // the page over the "Main" frame.
-    for (const ControlSpec& spec : app::catalogue()) {
-        if (spec.kind == Kind::option_group) {
-            option_buttons_[spec.name][static_cast<std::size_t>(spec.index)]->raise();
-        } else if (spec.kind != Kind::frame) {
-            widgets_.at(spec.name)->raise();
+    const bool widened = form_->width() > designed_size().width();
+    for (const ControlSpec* spec : specs) {
+        QWidget* w = spec->kind == Kind::option_group
+                         ? option_buttons_[spec->name][static_cast<std::size_t>(spec->index)]
+                         : widgets_.at(spec->name);
+        // Controls are drawn above the frames beside them: the hop boxes of Path1 and Path2
+        // sit on the page over the "Main" frame.
+        if (spec->kind != Kind::frame) w->raise();
+        // Out of sight until widened to, and out of the tab chain meanwhile.
+        if (beyond_design(*spec)) {
+            beyond_design_.push_back(w);
+            w->setVisible(widened);
+        } else if (isVisible()) {
+            // Made after the window was shown: shown with its page.
+            w->show();
+        }
+        for (const ProgressPlace& bar : kProgressBars) {
+            if (spec->name == std::string_view(bar.container)) add_progress_bar(w, bar.place);
         }
     }
+    name_inputs();
+    order_tab_stops();
+    add_save_trace();
+}
+
+void WindowView::build_for_asking() const {
+    // Building what the view shows does not change what it is a view of.
+    const_cast<WindowView*>(this)->build_rest();
+}
+
+void WindowView::build_rest() {
+    if (rest_.empty()) return;
+    for (QObject* page : pages_not_built_) page->removeEventFilter(this);
+    pages_not_built_.clear();
+    build(std::exchange(rest_, {}));
 }
 
 QWidget* WindowView::container_of(const ControlSpec& spec) {
@@ -714,7 +779,7 @@ QWidget* WindowView::create_button(toolkit::Button& button, QWidget* parent) {
 }
 
 QWidget* WindowView::create_frame(toolkit::Frame& frame, QWidget* parent) {
-    auto* w = new QGroupBox(qstr(frame.caption), parent);
+    auto* w = new FrameBox(qstr(frame.caption), parent);
     bind(frame, w, [w, &frame] { w->setEnabled(frame.enabled()); });
     return w;
 }
@@ -739,12 +804,13 @@ QTabWidget* WindowView::create_tab(toolkit::TabControl& tab, QWidget* parent) {
     return w;
 }
 
-void WindowView::add_progress_bar(const std::string& container, const toolkit::Place& place) {
-    auto* bar = new QProgressBar(widgets_.at(container));
+void WindowView::add_progress_bar(QWidget* container, const toolkit::Place& place) {
+    auto* bar = new QProgressBar(container);
     bar->setGeometry(scale_.rect(place));
     bar->setAccessibleName(QStringLiteral("Progress"));
-    bar->hide();
+    bar->setVisible(busy());
     progress_bars_.push_back(bar);
+    if (busy()) show_progress();
 }
 
 void WindowView::show_progress() {
@@ -763,15 +829,17 @@ void WindowView::name_inputs() {
     // Inputs by their captions, buttons by their own.
     std::map<QString, std::vector<std::string>> by_name;
     for (const InputCaption& entry : kInputCaptions) {
-        QWidget* input = widgets_.at(entry.input);
+        const auto built = widgets_.find(entry.input);
+        if (built == widgets_.end()) continue;
+        QWidget* input = built->second;
         const QString name = entry.captioned_by
                                  ? qstr(caption_of(*window_.find(entry.captioned_by)))
                                  : qstr(entry.description);
         input->setAccessibleName(name);
         by_name[name].push_back(entry.input);
         if (!entry.captioned_by) continue;
-        if (auto* label = qobject_cast<QLabel*>(widgets_.at(entry.captioned_by))) {
-            label->setBuddy(input);
+        if (auto label = widgets_.find(entry.captioned_by); label != widgets_.end()) {
+            if (auto* caption = qobject_cast<QLabel*>(label->second)) caption->setBuddy(input);
         }
     }
     for (const toolkit::Control* control : window_.controls()) {
@@ -786,8 +854,9 @@ void WindowView::name_inputs() {
             while (frame && caption_of(*frame).empty()) frame = window_.find(frame->container);
             if (!frame) continue;
             accessible_suffix_[control] = QStringLiteral(" (") + qstr(caption_of(*frame)) + ')';
-            QWidget* w = widgets_.at(control);
-            w->setAccessibleName(name + accessible_suffix_[control]);
+            if (auto w = widgets_.find(control); w != widgets_.end()) {
+                w->second->setAccessibleName(name + accessible_suffix_[control]);
+            }
         }
     }
     // The help texts also as tooltips.
@@ -819,8 +888,10 @@ void WindowView::order_tab_stops() {
                 const auto& f = frame.place;
                 const int x = entry.place.left + entry.place.width / 2;
                 const int y = entry.place.top + entry.place.height / 2;
-                if (frame.kind != Kind::frame || container != frame.container || x < f.left ||
-                    x >= f.left + f.width || y < f.top || y >= f.top + f.height)
+                // A frame that fills a tab page holds only what lies on that page.
+                const bool other_page = frame.page >= 0 && frame.page != spec.page;
+                if (frame.kind != Kind::frame || container != frame.container || other_page ||
+                    x < f.left || x >= f.left + f.width || y < f.top || y >= f.top + f.height)
                     continue;
                 container = frame.designer;
                 entry.place.left -= f.left;
@@ -849,9 +920,12 @@ void WindowView::order_tab_stops() {
         for (const Entry& entry : it->second) {
             const std::string name = entry.spec->name;
             if (entry.spec->kind == Kind::option_group) {
-                for (QRadioButton* button : option_buttons_.at(name)) chain.push_back(button);
-            } else if (QWidget* w = widgets_.at(name); w->focusPolicy() & Qt::TabFocus) {
-                chain.push_back(w);
+                if (auto group = option_buttons_.find(name); group != option_buttons_.end()) {
+                    for (QRadioButton* button : group->second) chain.push_back(button);
+                }
+            } else if (auto w = widgets_.find(name);
+                       w != widgets_.end() && (w->second->focusPolicy() & Qt::TabFocus)) {
+                chain.push_back(w->second);
             }
             walk(entry.spec->designer);
         }

@@ -40,7 +40,8 @@ class WindowView : public QWidget {
   public:
     explicit WindowView(app::MainWindow& window, QWidget* parent = nullptr);
 
-    // The widget of a control by its catalogue name; option buttons by group and index.
+    // The widget of a control by its catalogue name; option buttons by group and index. A
+    // control not built yet (see build_rest) is built for the asking.
     QWidget* widget(const std::string& name) const;
     QRadioButton* option_button(const std::string& group, std::size_t index) const;
     const TwipScale& scale() const { return scale_; }
@@ -73,7 +74,13 @@ class WindowView : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void build();
+    // The widgets of these controls of the catalogue, in its order.
+    void build(const std::vector<const app::ControlSpec*>& specs);
+    // The controls not seen at start, on the tab pages not shown and beyond the designed width,
+    // are built when the first of them is to be seen, or asked for: a fifth of the form's
+    // widgets, two monitors among them, that the first sight of the window does without.
+    void build_rest();
+    void build_for_asking() const;
     // The widget of one catalogue entry, made by the maker of its kind.
     // Editable combo boxes are given no completer: no_completion stands in while each is made.
     QWidget* create(const app::ControlSpec& spec, QWidget* parent, QCompleter& no_completion);
@@ -89,7 +96,9 @@ class WindowView : public QWidget {
     QWidget* create_frame(toolkit::Frame& frame, QWidget* parent);
     QWidget* container_of(const app::ControlSpec& spec);
     QTabWidget* create_tab(toolkit::TabControl& tab, QWidget* parent);
-    void add_progress_bar(const std::string& container, const toolkit::Place& place);
+    void add_progress_bar(QWidget* container, const toolkit::Place& place);
+    // "Save trace…" on the monitor, once both the trace and the monitor are there.
+    void add_save_trace();
     void show_progress();
     void name_inputs();
     void order_tab_stops();
@@ -113,6 +122,10 @@ class WindowView : public QWidget {
     std::vector<QWidget*> pages_;
     std::vector<QProgressBar*> progress_bars_;
     std::vector<QWidget*> beyond_design_;
+    std::vector<const app::ControlSpec*> rest_;
+    // The surfaces of the pages whose controls are in rest_.
+    std::vector<QObject*> pages_not_built_;
+    const platform::TraceMemory* trace_ = nullptr;
     int busy_depth_ = 0;
     bool title_pending_ = false;
     struct Binding {

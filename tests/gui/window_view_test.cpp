@@ -328,6 +328,29 @@ TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
 }
 
 // What arrives for the page not shown is laid out when that page is shown.
+// The page not shown at start is built when it is first shown: its widgets show with it, mirror
+// their controls, take their place in the tab chain, and the page has its progress bar.
+TEST_F(GuiTest, ThePageNotShownAtStartIsBuiltWhenFirstShown) {
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("Text27")), nullptr);
+    EXPECT_EQ(view.progress_bars().size(), 1u);
+
+    window.tabs.set_current_page(1);
+    auto* callsign = view.findChild<QLineEdit*>(QStringLiteral("Text27"));
+    ASSERT_NE(callsign, nullptr);
+    EXPECT_EQ(callsign, view.widget("gprs_callsign"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callsign->isVisible(); }));
+    EXPECT_TRUE(widget("gprs_display_frame")->isVisible());
+    EXPECT_FALSE(widget("monitor")->isVisible());
+    EXPECT_EQ(view.progress_bars().size(), 2u);
+    callsign->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(callsign, Qt::Key_Tab);
+    QWidget* ssid = widget("gprs_ssid");
+    EXPECT_TRUE(QApplication::focusWidget() == ssid ||
+                ssid->isAncestorOf(QApplication::focusWidget()));
+    QApplication::processEvents();  // the monitor shows what the page's read logged
+    expect_view_mirrors(view, window);
+}
+
 TEST_F(GuiTest, AFieldOnThePageNotShownFollowsItsControlOnceShown) {
     window.tabs.set_current_page(1);
     auto* callsign = edit("callsign");
