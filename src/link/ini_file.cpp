@@ -155,16 +155,16 @@ class IniLines {
 // Far beyond any port settings file; a larger one is not ours and is left alone.
 constexpr std::size_t kIniSizeLimit = 1 << 20;
 
-// The file's text; nothing when it exists but cannot be read. A missing file reads as empty.
-std::optional<std::u16string> read_text(const fs::path& file) {
+// The file's bytes; nothing when it exists but cannot be read. A missing file reads as empty.
+std::optional<std::string> read_bytes(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         if (ec) return std::nullopt;
-        return std::u16string();
+        return std::string();
     }
     std::string bytes;
     if (platform::read_regular_file(file, kIniSizeLimit, bytes)) return std::nullopt;
-    return platform::from_codepage(bytes);
+    return bytes;
 }
 
 bool has_line_break(std::u16string_view text) {
@@ -203,16 +203,35 @@ std::optional<std::u16string> ini_with_value(std::u16string_view text, std::u16s
 
 std::u16string read_ini_value(const fs::path& file, std::u16string_view section,
                               std::u16string_view key) {
-    const auto text = read_text(file);
-    return text ? ini_value(*text, section, key) : std::u16string();
+    const auto bytes = read_bytes(file);
+    return bytes ? ini_value(platform::from_codepage(*bytes), section, key) : std::u16string();
 }
 
 bool write_ini_value(const fs::path& file, std::u16string_view section, std::u16string_view key,
                      std::u16string_view value) {
-    const auto text = read_text(file);
-    if (!text) return false;
-    const auto changed = ini_with_value(*text, section, key, value);
-    return changed && !platform::replace_file(file, platform::to_codepage(*changed));
+    const IniEntry entry{key, value};
+    return write_ini_values(file, section, {&entry, 1});
+}
+
+bool write_ini_values(const fs::path& file, std::u16string_view section,
+                      std::span<const IniEntry> entries) {
+    const auto bytes = read_bytes(file);
+    if (!bytes) return false;
+    std::u16string text = platform::from_codepage(*bytes);
+    bool all = true;
+    for (const auto& [key, value] : entries) {
+        auto changed = ini_with_value(text, section, key, value);
+        if (changed) {
+            text = std::move(*changed);
+        } else {
+            all = false;
+        }
+    }
+    const std::string written = platform::to_codepage(text);
+    // A file that holds every value already, byte for byte, is left as it is; so is a missing
+    // one when no entry could be set.
+    if (written == *bytes) return all;
+    return !platform::replace_file(file, written) && all;
 }
 
 }  // namespace ornix::link
