@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -389,7 +390,8 @@ app::MainWindow& ReusedWindow::fresh() {
 ReusedProgram::ReusedProgram(fs::path settings_folder)
     : folder_(std::move(settings_folder)),
       model_host_(std::make_unique<test::VirtualHost>()),
-      model_(std::make_unique<app::Program>(*model_host_, folder_)) {}
+      model_(std::make_unique<app::Program>(*model_host_, folder_)),
+      settings_file_(model_->settings_file()) {}
 
 ReusedProgram::~ReusedProgram() {
     // Each program before the host it runs on.
@@ -436,9 +438,15 @@ bool ReusedProgram::restore() {
 }
 
 void ReusedProgram::empty_settings_folder() {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) fs::remove_all(entry.path(), ec);
-    if (ec) fail("cannot empty the settings folder");
+    // Most runs write the port settings file and nothing else here: that file, then the
+    // folder, which is empty by then, and the folder made again cost three system calls, where
+    // listing the folder costs far more.
+    ::unlink(settings_file_.c_str());
+    if (::rmdir(folder_.c_str()) != 0) {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    if (::mkdir(folder_.c_str(), 0700) != 0) fail("cannot make the settings folder");
 }
 
 app::Program& ReusedProgram::fresh() {

@@ -99,6 +99,7 @@ class ReusedProgram {
     std::filesystem::path folder_;
     std::unique_ptr<test::VirtualHost> model_host_;
     std::unique_ptr<app::Program> model_;
+    std::filesystem::path settings_file_;
     WindowRestorer restorer_;
     std::unique_ptr<test::VirtualHost> host_;
     std::unique_ptr<app::Program> program_;

@@ -217,17 +217,18 @@ bool write_ini_values(const fs::path& file, std::u16string_view section,
                       std::span<const IniEntry> entries) {
     const auto bytes = read_bytes(file);
     if (!bytes) return false;
-    std::u16string text = platform::from_codepage(*bytes);
+    IniLines lines(platform::from_codepage(*bytes));
+    const auto stored_section = as_stored(section);
     bool all = true;
     for (const auto& [key, value] : entries) {
-        auto changed = ini_with_value(text, section, key, value);
-        if (changed) {
-            text = std::move(*changed);
+        const auto stored_key = as_stored(key);
+        if (storable(stored_section, stored_key, value)) {
+            lines.set(stored_section, stored_key, value);
         } else {
             all = false;
         }
     }
-    const std::string written = platform::to_codepage(text);
+    const std::string written = platform::to_codepage(lines.text());
     // A file that holds every value already, byte for byte, is left as it is; so is a missing
     // one when no entry could be set.
     if (written == *bytes) return all;

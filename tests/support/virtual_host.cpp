@@ -79,17 +79,13 @@ std::vector<PortEvent> VirtualSerialPort::writes() const {
     return writes;
 }
 
-int VirtualSerialPort::baud() const {
-    return platform::parse_serial_settings(line_.settings).baud;
-}
-
 void VirtualSerialPort::set_device(const std::string& device) {
     if (line_.open) throw platform::PortError(line_.device + ": the device of an open port cannot change");
     line_.device = device;
 }
 
 void VirtualSerialPort::set_settings(const std::string& settings) {
-    platform::parse_serial_settings(settings);
+    line_.baud = platform::parse_serial_settings(settings).baud;
     line_.settings = settings;
 }
 

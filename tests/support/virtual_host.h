@@ -73,7 +73,7 @@ class VirtualSerialPort : public platform::SerialPort {
     const std::vector<PortEvent>& transcript() const { return line_.transcript; }
     std::vector<PortEvent> writes() const;
     // The baud rate of the current settings.
-    int baud() const;
+    int baud() const { return line_.baud; }
 
     void set_device(const std::string& device) override;
     std::string device() const override { return line_.device; }
@@ -101,6 +101,7 @@ class VirtualSerialPort : public platform::SerialPort {
     struct Line {
         std::string device = "COM1";
         std::string settings = "9600,n,8,1";
+        int baud = 9600;  // of `settings`, kept for the transcript
         int handshaking = 0;
         int in_buffer_size = 1024;
         int out_buffer_size = 512;
