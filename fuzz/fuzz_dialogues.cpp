@@ -22,13 +22,15 @@ using namespace ornix;
 // settings folder emptied: no port settings file or backup an earlier input left changes how
 // this one runs.
 fuzz::ReusedProgram& reused() {
-    static fuzz::ReusedProgram program([] {
-        const auto folder = fuzz::scratch_folder() / "settings";
-        std::error_code ec;
-        std::filesystem::create_directory(folder, ec);
-        if (ec) fuzz::fail("cannot create the settings folder");
-        return folder;
-    }());
+    static fuzz::ReusedProgram program(
+        [] {
+            const auto folder = fuzz::scratch_folder() / "settings";
+            std::error_code ec;
+            std::filesystem::create_directory(folder, ec);
+            if (ec) fuzz::fail("cannot create the settings folder");
+            return folder;
+        }(),
+        [](app::Program& p) { p.window.com_port.set_text(u"COM1"); });
     return program;
 }
 
@@ -51,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         port.arrive(write.at_ms + delay, input.ConsumeRandomLengthString(200));
     });
     app::MainWindow& w = program.window;
-    w.com_port.set_text(u"COM1");
 
     w.read_button.click();  // Read Config
     if (host.serial().is_open()) fuzz::fail("a read left the port open");

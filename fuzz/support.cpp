@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "config/reactions.h"
+#include "files/file_actions.h"
 #include "platform/text.h"
 #include "support/virtual_host.h"
 
@@ -387,11 +388,17 @@ app::MainWindow& ReusedWindow::fresh() {
     return *window_;
 }
 
-ReusedProgram::ReusedProgram(fs::path settings_folder)
+ReusedProgram::ReusedProgram(fs::path settings_folder,
+                             std::function<void(app::Program&)> prepare)
     : folder_(std::move(settings_folder)),
+      prepare_(std::move(prepare)),
       model_host_(std::make_unique<test::VirtualHost>()),
       model_(std::make_unique<app::Program>(*model_host_, folder_)),
-      settings_file_(model_->settings_file()) {}
+      settings_file_(model_->settings_file()) {
+    prepare_(*model_);
+    // A restored program is marked clean as it stands: the model must be.
+    if (files::editor_modified(*model_)) fail("the prepared model holds edits");
+}
 
 ReusedProgram::~ReusedProgram() {
     // Each program before the host it runs on.
@@ -403,6 +410,7 @@ void ReusedProgram::build() {
     program_.reset();
     host_ = std::make_unique<test::VirtualHost>();
     program_ = std::make_unique<app::Program>(*host_, folder_);
+    prepare_(*program_);
     if (!same_state(model_->window, program_->window)) fail("two new programs differ");
     restorer_.follow(program_->window);
 }
@@ -428,7 +436,9 @@ bool ReusedProgram::restore() {
     if (p.exchange_running() || p.stop_requested() || p.close_deferred) return false;
     if (!restorer_.restore(model_->window, p.window)) return false;
     p.stored_port_settings = model_->stored_port_settings;
+    // The window is the model's again, and the model's editor is clean.
     p.clean_editor = model_->clean_editor;
+    p.clean_revision = p.window.revision;
     p.listed_ports = model_->listed_ports;
     p.last_outcome = model_->last_outcome;
     // Last: the window's reactions above may have touched the port.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,13 +78,16 @@ class ReusedWindow {
 // host in the state of new ones, with the settings folder empty, once set_back() has run. A model program on a host of
 // its own is built once and never given an input. After a run the window is set back as
 // above; the program's own state (the port settings a read stored, the editor-clean marker,
-// the ports listed, the last outcome) is set to the model's; the host restarts (clock, events,
+// the ports listed, the last outcome; the editor clean as the model's is) is set to the
+// model's; the host restarts (clock, events,
 // port, transcript); and what the run wrote in the settings folder is removed. Where the
 // window or the program's exchange state does not come back, both are built anew.
 class ReusedProgram {
   public:
-    // `settings_folder` must exist; the program owns its contents.
-    explicit ReusedProgram(std::filesystem::path settings_folder);
+    // `settings_folder` must exist; the program owns its contents. `prepare` runs on every new
+    // program, the model's included: the state every input starts from.
+    ReusedProgram(std::filesystem::path settings_folder,
+                  std::function<void(app::Program&)> prepare);
     ~ReusedProgram();
     app::Program& fresh();
     // After a run, before the next fresh(): here rather than in fresh(), so that what setting
@@ -97,6 +101,7 @@ class ReusedProgram {
     void empty_settings_folder();
 
     std::filesystem::path folder_;
+    std::function<void(app::Program&)> prepare_;
     std::unique_ptr<test::VirtualHost> model_host_;
     std::unique_ptr<app::Program> model_;
     std::filesystem::path settings_file_;

@@ -85,6 +85,8 @@ class MainWindow : public config::FieldIo {
     bool port_settling = false;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;
+    // Counts the updates of every control: while it stands, no control has changed.
+    std::uint64_t revision = 0;
     // The count when a save or load last showed its failure (0: none shown).
     std::uint64_t file_failure_shown_at = 0;
     // The name last chosen in a save or open dialog, proposed again by the save dialog.

@@ -6,6 +6,17 @@
 
 namespace ornix::toolkit {
 
+namespace {
+
+// Through views, which compare the lengths first: std::u16string's own == compares the
+// characters of the shorter text even when the lengths differ, so a status line that grows
+// by appends would be read whole at every append.
+bool same_text(std::u16string_view a, std::u16string_view b) {
+    return a == b;
+}
+
+}  // namespace
+
 void Control::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -17,7 +28,7 @@ void Control::pointer_move() {
 }
 
 void Label::set_caption(std::u16string caption) {
-    if (caption_ == caption) return;
+    if (same_text(caption_, caption)) return;
     caption_ = std::move(caption);
     updated();
 }
@@ -39,7 +50,7 @@ bool EditableText::assign_text(std::u16string text, const Control& owner, bool r
     // with one right after the position report).
     if (auto nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
     if (max_length_ != 0 && text.size() > max_length_) text.resize(max_length_);
-    if (text == text_) return false;
+    if (same_text(text, text_)) return false;
     text_ = std::move(text);
     caret_ = std::min(caret_, text_.size());
     selection_ = 0;
@@ -184,7 +195,7 @@ void Slider::set_value(int value) {
 }
 
 void Button::set_caption(std::u16string caption) {
-    if (caption_ == caption) return;
+    if (same_text(caption_, caption)) return;
     caption_ = std::move(caption);
     updated();
 }
