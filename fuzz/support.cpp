@@ -388,8 +388,7 @@ app::MainWindow& ReusedWindow::fresh() {
     return *window_;
 }
 
-ReusedProgram::ReusedProgram(fs::path settings_folder,
-                             std::function<void(app::Program&)> prepare)
+ReusedProgram::ReusedProgram(fs::path settings_folder, std::function<void(app::Program&)> prepare)
     : folder_(std::move(settings_folder)),
       prepare_(std::move(prepare)),
       model_host_(std::make_unique<test::VirtualHost>()),
@@ -423,9 +422,8 @@ bool same_host(test::VirtualHost& a, test::VirtualHost& b) {
     const auto& y = b.serial();
     return a.now_ms() == b.now_ms() && a.idle() && b.idle() && x.device() == y.device() &&
            x.settings() == y.settings() && x.handshaking() == y.handshaking() &&
-           x.in_buffer_size() == y.in_buffer_size() &&
-           x.out_buffer_size() == y.out_buffer_size() && x.is_open() == y.is_open() &&
-           x.transcript() == y.transcript();
+           x.in_buffer_size() == y.in_buffer_size() && x.out_buffer_size() == y.out_buffer_size() &&
+           x.is_open() == y.is_open() && x.transcript() == y.transcript();
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ void create_folder_of(const fs::path& file) {
     }
 }
 
-
 }  // namespace
 
 std::u16string ReadINI(std::u16string_view Section, std::u16string_view KeyName,

@@ -80,7 +80,8 @@ std::vector<PortEvent> VirtualSerialPort::writes() const {
 }
 
 void VirtualSerialPort::set_device(const std::string& device) {
-    if (line_.open) throw platform::PortError(line_.device + ": the device of an open port cannot change");
+    if (line_.open)
+        throw platform::PortError(line_.device + ": the device of an open port cannot change");
     line_.device = device;
 }
 
@@ -123,7 +124,8 @@ void VirtualSerialPort::write(std::string_view bytes) {
         throw platform::PortError(
             line_.device + (line_.lost ? ": the device has gone away" : ": the port is not open"));
     }
-    if (line_.fail_writes) throw platform::PortError(line_.device + ": the device refused the write");
+    if (line_.fail_writes)
+        throw platform::PortError(line_.device + ": the device refused the write");
     record(PortEvent::Write, std::string(bytes));
     if (peer_) peer_(*this, PortEvent(line_.transcript.back()));
 }
