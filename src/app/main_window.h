@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "app/catalogue.h"
 #include "app/line_buffer.h"
@@ -55,7 +55,7 @@ class MainWindow : public config::FieldIo {
 
   private:
     // Built first: the named members below are looked up in it.
-    std::map<std::string, std::unique_ptr<toolkit::Control>> by_name_;
+    std::unordered_map<std::string, std::unique_ptr<toolkit::Control>> by_name_;
     std::vector<toolkit::Control*> order_;
     bool built_ = build();
 
