@@ -182,6 +182,14 @@ void copy_value(const toolkit::Control& from, toolkit::Control& to) {
         case Kind::combo_box: {
             const auto& x = as<ComboBox>(from);
             auto& y = as<ComboBox>(to);
+            if (y.text() != x.text() && y.refuses(x.text())) {
+                // A list-only box a new window leaves empty, which nothing in the program
+                // empties again: its list takes the text for the moment.
+                auto items = x.items();
+                items.push_back(x.text());
+                y.set_items(std::move(items));
+                y.set_text(x.text());
+            }
             if (y.items() != x.items()) y.set_items(x.items());
             if (y.text() != x.text()) y.set_text(x.text());
             break;

@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -8,11 +9,12 @@ namespace ornix::toolkit {
 
 namespace {
 
-// Through views, which compare the lengths first: std::u16string's own == compares the
-// characters of the shorter text even when the lengths differ, so a status line that grows
-// by appends would be read whole at every append.
+// The lengths first: std::u16string's own == compares the characters of the shorter text
+// even when the lengths differ, so a status line that grows by appends would be read whole at
+// every append; then the characters as one block of memory rather than one by one.
 bool same_text(std::u16string_view a, std::u16string_view b) {
-    return a == b;
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 }  // namespace
