@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/catalogue.h"
@@ -100,8 +101,11 @@ class MainWindow : public config::FieldIo {
     };
     Progress progress;
     toolkit::Signal<> on_progress;
-    void show_progress(std::u16string step, int done, int total) {
-        progress = {std::move(step), done, total};
+    void show_progress(std::u16string_view step, int done, int total) {
+        // Into the step's own storage: a dialogue reports every attempt.
+        progress.step.assign(step);
+        progress.done = done;
+        progress.total = total;
         on_progress.fire();
     }
 
