@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/program.h"
 #include "platform/files.h"
@@ -30,6 +32,7 @@ fuzz::ReusedProgram& reused() {
             if (ec) fuzz::fail("cannot create the settings folder");
             return folder;
         }(),
+        // Every input starts with the port the user chose in the port box.
         [](app::Program& p) { p.window.com_port.set_text(u"COM1"); });
     return program;
 }
