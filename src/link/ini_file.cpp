@@ -191,13 +191,24 @@ std::u16string ini_value(std::u16string_view text, std::u16string_view section,
     return std::u16string(key_line(lines.line(*at))->value.substr(0, kIniValueLimit));
 }
 
+namespace {
+
+// Sets the entry as it will be stored; false, leaving the lines alone, when it would not read
+// back as written. `stored_section` is the section as stored.
+bool set_storable(IniLines& lines, std::u16string_view stored_section, std::u16string_view key,
+                  std::u16string_view value) {
+    const auto stored_key = as_stored(key);
+    if (!storable(stored_section, stored_key, value)) return false;
+    lines.set(stored_section, stored_key, value);
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::u16string> ini_with_value(std::u16string_view text, std::u16string_view section,
                                              std::u16string_view key, std::u16string_view value) {
-    const auto stored_section = as_stored(section);
-    const auto stored_key = as_stored(key);
-    if (!storable(stored_section, stored_key, value)) return std::nullopt;
     IniLines lines(text);
-    lines.set(stored_section, stored_key, value);
+    if (!set_storable(lines, as_stored(section), key, value)) return std::nullopt;
     return lines.text();
 }
 
@@ -221,12 +232,7 @@ bool write_ini_values(const fs::path& file, std::u16string_view section,
     const auto stored_section = as_stored(section);
     bool all = true;
     for (const auto& [key, value] : entries) {
-        const auto stored_key = as_stored(key);
-        if (storable(stored_section, stored_key, value)) {
-            lines.set(stored_section, stored_key, value);
-        } else {
-            all = false;
-        }
+        if (!set_storable(lines, stored_section, key, value)) all = false;
     }
     const std::string written = platform::to_codepage(lines.text());
     // A file that holds every value already, byte for byte, is left as it is; so is a missing
