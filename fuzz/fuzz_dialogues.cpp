@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/program.h"
 #include "platform/files.h"
@@ -18,15 +20,21 @@ namespace {
 
 using namespace ornix;
 
-// The settings folder of one input: emptied first, so that no port settings file or backup
-// that an earlier input left changes how this one runs.
-std::filesystem::path empty_settings_folder() {
-    const auto folder = fuzz::scratch_folder() / "settings";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directory(folder, ec);
-    if (ec) fuzz::fail("cannot create the settings folder");
-    return folder;
+// One program and host for every input, set back to new ones' state between inputs, with the
+// settings folder emptied: no port settings file or backup an earlier input left changes how
+// this one runs.
+fuzz::ReusedProgram& reused() {
+    static fuzz::ReusedProgram program(
+        [] {
+            const auto folder = fuzz::scratch_folder() / "settings";
+            std::error_code ec;
+            std::filesystem::create_directory(folder, ec);
+            if (ec) fuzz::fail("cannot create the settings folder");
+            return folder;
+        }(),
+        // Every input starts with the port the user chose in the port box.
+        [](app::Program& p) { p.window.com_port.set_text(u"COM1"); });
+    return program;
 }
 
 }  // namespace
@@ -40,15 +48,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    test::VirtualHost host;
+    app::Program& program = reused().fresh();
+    test::VirtualHost& host = reused().host();
     host.serial().connect([&input](test::VirtualSerialPort& port, const test::PortEvent& write) {
         if (input.remaining_bytes() == 0) return;
         const auto delay = input.ConsumeIntegralInRange<std::uint32_t>(0, 3000);
         port.arrive(write.at_ms + delay, input.ConsumeRandomLengthString(200));
     });
-    app::Program program(host, empty_settings_folder());
     app::MainWindow& w = program.window;
-    w.com_port.set_text(u"COM1");
 
     w.read_button.click();  // Read Config
     if (host.serial().is_open()) fuzz::fail("a read left the port open");
@@ -60,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.gprs_write_button.enabled()) w.gprs_write_button.click();  // Save and Write
     w.tabs.set_current_page(0);
     host.run_pending();
+    // The input ends here: nothing may answer from it any more.
+    host.serial().disconnect();
+    reused().set_back();
     return 0;
 }

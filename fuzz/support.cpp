@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,8 +9,11 @@
 #include <system_error>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "config/reactions.h"
+#include "files/file_actions.h"
 #include "platform/text.h"
+#include "support/virtual_host.h"
 
 namespace ornix::fuzz {
 
@@ -178,6 +182,14 @@ void copy_value(const toolkit::Control& from, toolkit::Control& to) {
         case Kind::combo_box: {
             const auto& x = as<ComboBox>(from);
             auto& y = as<ComboBox>(to);
+            if (y.text() != x.text() && y.refuses(x.text())) {
+                // A list-only box a new window leaves empty, which nothing in the program
+                // empties again: its list takes the text for the moment.
+                auto items = x.items();
+                items.push_back(x.text());
+                y.set_items(std::move(items));
+                y.set_text(x.text());
+            }
             if (y.items() != x.items()) y.set_items(x.items());
             if (y.text() != x.text()) y.set_text(x.text());
             break;
@@ -327,14 +339,12 @@ bool same_state(const app::MainWindow& a, const app::MainWindow& b) {
     return same_form_state(a, b);
 }
 
-ReusedWindow::ReusedWindow() = default;
-ReusedWindow::~ReusedWindow() = default;
-
-void ReusedWindow::build() {
-    window_ = factory_window();
-    if (!same_state(*model_, *window_)) fail("two new windows differ");
-    const auto& controls = window_->controls();
+void WindowRestorer::follow(app::MainWindow& window) {
+    const auto& controls = window.controls();
     touched_.clear();
+    // Reserved, so that no run ends with more allocations than it freed (libFuzzer would
+    // look for a leak).
+    touched_.reserve(controls.size());
     is_touched_.assign(controls.size(), false);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         controls[i]->on_update.connect([this, i] {
@@ -345,9 +355,9 @@ void ReusedWindow::build() {
     }
 }
 
-bool ReusedWindow::restore() {
-    const auto& from = model_->controls();
-    const auto& to = window_->controls();
+bool WindowRestorer::restore(const app::MainWindow& model, app::MainWindow& window) {
+    const auto& from = model.controls();
+    const auto& to = window.controls();
     try {
         // Values first, as the program sets them; their reactions may touch further controls,
         // which join the list. Then what no reaction depends on.
@@ -360,8 +370,8 @@ bool ReusedWindow::restore() {
     } catch (const toolkit::ControlError&) {
         return false;  // a value the model holds that the window refuses
     }
-    copy_form_state(*model_, *window_);
-    bool same = same_form_state(*model_, *window_);
+    copy_form_state(model, window);
+    bool same = same_form_state(model, window);
     for (std::size_t i : touched_) {
         same = same && same_control(*from[i], *to[i]);
         is_touched_[i] = false;
@@ -370,11 +380,99 @@ bool ReusedWindow::restore() {
     return same;
 }
 
+ReusedWindow::ReusedWindow() = default;
+ReusedWindow::~ReusedWindow() = default;
+
+void ReusedWindow::build() {
+    window_ = factory_window();
+    if (!same_state(*model_, *window_)) fail("two new windows differ");
+    restorer_.follow(*window_);
+}
+
 app::MainWindow& ReusedWindow::fresh() {
     if (!model_) model_ = factory_window();
-    if (window_ && !restore()) window_.reset();
+    if (window_ && !restorer_.restore(*model_, *window_)) window_.reset();
     if (!window_) build();
     return *window_;
+}
+
+ReusedProgram::ReusedProgram(fs::path settings_folder, std::function<void(app::Program&)> prepare)
+    : folder_(std::move(settings_folder)),
+      prepare_(std::move(prepare)),
+      model_host_(std::make_unique<test::VirtualHost>()),
+      model_(std::make_unique<app::Program>(*model_host_, folder_)),
+      settings_file_(model_->settings_file()) {
+    prepare_(*model_);
+    // A restored program is marked clean as it stands: the model must be.
+    if (files::editor_modified(*model_)) fail("the prepared model holds edits");
+}
+
+ReusedProgram::~ReusedProgram() {
+    // Each program before the host it runs on.
+    program_.reset();
+    model_.reset();
+}
+
+void ReusedProgram::build() {
+    program_.reset();
+    host_ = std::make_unique<test::VirtualHost>();
+    program_ = std::make_unique<app::Program>(*host_, folder_);
+    prepare_(*program_);
+    if (!same_state(model_->window, program_->window)) fail("two new programs differ");
+    restorer_.follow(program_->window);
+}
+
+namespace {
+
+// What a host shows of its state, against a new one's.
+bool same_host(test::VirtualHost& a, test::VirtualHost& b) {
+    const auto& x = a.serial();
+    const auto& y = b.serial();
+    return a.now_ms() == b.now_ms() && a.idle() && b.idle() && x.device() == y.device() &&
+           x.settings() == y.settings() && x.handshaking() == y.handshaking() &&
+           x.in_buffer_size() == y.in_buffer_size() && x.out_buffer_size() == y.out_buffer_size() &&
+           x.is_open() == y.is_open() && x.transcript() == y.transcript();
+}
+
+}  // namespace
+
+bool ReusedProgram::restore() {
+    app::Program& p = *program_;
+    // An exchange still running, or a stop asked for, would carry over into the next run.
+    if (p.exchange_running() || p.stop_requested() || p.close_deferred) return false;
+    if (!restorer_.restore(model_->window, p.window)) return false;
+    p.stored_port_settings = model_->stored_port_settings;
+    // The window is the model's again, and the model's editor is clean.
+    p.clean_editor = model_->clean_editor;
+    p.clean_revision = p.window.revision;
+    p.listed_ports = model_->listed_ports;
+    p.last_outcome = model_->last_outcome;
+    // Last: the window's reactions above may have touched the port.
+    host_->restart();
+    if (!same_host(*model_host_, *host_)) fail("a restarted host differs from a new one");
+    return true;
+}
+
+void ReusedProgram::empty_settings_folder() {
+    // Most runs write the port settings file and nothing else here: that file, then the
+    // folder, which is empty by then, and the folder made again cost three system calls, where
+    // listing the folder costs far more.
+    ::unlink(settings_file_.c_str());
+    if (::rmdir(folder_.c_str()) != 0) {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    if (::mkdir(folder_.c_str(), 0700) != 0) fail("cannot make the settings folder");
+}
+
+app::Program& ReusedProgram::fresh() {
+    if (!program_) build();
+    return *program_;
+}
+
+void ReusedProgram::set_back() {
+    if (program_ && !restore()) program_.reset();
+    empty_settings_folder();
 }
 
 void fail(const char* what) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "config/fields.h"
 
@@ -345,10 +346,15 @@ std::span<const ControlSpec> catalogue() {
 }
 
 const ControlSpec* control_by_key(std::string_view key) {
-    for (const ControlSpec& spec : kCatalogue) {
-        if (std::string_view(spec.designer) == key) return &spec;
-    }
-    return nullptr;
+    // Asked for every control a window builds: an index made once, the first spec of a key
+    // winning.
+    static const auto index = [] {
+        std::unordered_map<std::string_view, const ControlSpec*> by_key;
+        for (const ControlSpec& spec : kCatalogue) by_key.emplace(spec.designer, &spec);
+        return by_key;
+    }();
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : found->second;
 }
 
 }  // namespace ornix::app

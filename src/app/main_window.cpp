@@ -66,6 +66,7 @@ MainWindow::MainWindow() {
     config::install_reactions(*this);
     install_window_reactions(*this);
     status_line.on_update.connect([this] { ++status_updates; });
+    for (Control* control : order_) control->on_update.connect([this] { ++revision; });
 
     // Start-up states beyond the design: these fields only show values the tracker sets.
     // The four dashes are the program's own text; the limit of three is for typing, which

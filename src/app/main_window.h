@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/catalogue.h"
 #include "app/line_buffer.h"
@@ -55,7 +56,7 @@ class MainWindow : public config::FieldIo {
 
   private:
     // Built first: the named members below are looked up in it.
-    std::map<std::string, std::unique_ptr<toolkit::Control>> by_name_;
+    std::unordered_map<std::string, std::unique_ptr<toolkit::Control>> by_name_;
     std::vector<toolkit::Control*> order_;
     bool built_ = build();
 
@@ -85,6 +86,8 @@ class MainWindow : public config::FieldIo {
     bool port_settling = false;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;
+    // Counts the updates of every control: while it stands, no control has changed.
+    std::uint64_t revision = 0;
     // The count when a save or load last showed its failure (0: none shown).
     std::uint64_t file_failure_shown_at = 0;
     // The name last chosen in a save or open dialog, proposed again by the save dialog.
@@ -98,8 +101,11 @@ class MainWindow : public config::FieldIo {
     };
     Progress progress;
     toolkit::Signal<> on_progress;
-    void show_progress(std::u16string step, int done, int total) {
-        progress = {std::move(step), done, total};
+    void show_progress(std::u16string_view step, int done, int total) {
+        // Into the step's own storage: a dialogue reports every attempt.
+        progress.step.assign(step);
+        progress.done = done;
+        progress.total = total;
         on_progress.fire();
     }
 

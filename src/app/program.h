@@ -32,6 +32,9 @@ class Program {
 
     // The editor in the file form as last read, loaded or saved (files/file_actions.h).
     std::string clean_editor;
+    // The window's revision when clean_editor was taken: while it stands, the editor is clean
+    // without being encoded again.
+    std::uint64_t clean_revision = 0;
     // The ports in the port box's list, in its order.
     std::vector<platform::PortInfo> listed_ports;
 

@@ -39,7 +39,7 @@ void note_record(MainWindow& w) {
     const int key = (line[0] - u'0') * 10 + (line[1] - u'0');
     if (key < config::record_key_count()) w.records_arrived |= std::uint64_t{1} << key;
     constexpr std::u16string_view kStep = u"Records received";
-    w.show_progress(std::u16string(kStep), w.progress.step == kStep ? w.progress.done + 1 : 1,
+    w.show_progress(kStep, w.progress.step == kStep ? w.progress.done + 1 : 1,
                     config::record_key_count());
 }
 

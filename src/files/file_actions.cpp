@@ -165,9 +165,12 @@ std::optional<fs::path> write_backup(app::Program& p) {
 
 void mark_editor_clean(app::Program& p) {
     p.clean_editor = file_bytes(p.window);
+    p.clean_revision = p.window.revision;
 }
 
 bool editor_modified(const app::Program& p) {
+    // The file form is encoded from the controls alone: unchanged controls, unchanged form.
+    if (p.window.revision == p.clean_revision) return false;
     return file_bytes(p.window) != p.clean_editor;
 }
 

@@ -155,16 +155,16 @@ class IniLines {
 // Far beyond any port settings file; a larger one is not ours and is left alone.
 constexpr std::size_t kIniSizeLimit = 1 << 20;
 
-// The file's text; nothing when it exists but cannot be read. A missing file reads as empty.
-std::optional<std::u16string> read_text(const fs::path& file) {
+// The file's bytes; nothing when it exists but cannot be read. A missing file reads as empty.
+std::optional<std::string> read_bytes(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         if (ec) return std::nullopt;
-        return std::u16string();
+        return std::string();
     }
     std::string bytes;
     if (platform::read_regular_file(file, kIniSizeLimit, bytes)) return std::nullopt;
-    return platform::from_codepage(bytes);
+    return bytes;
 }
 
 bool has_line_break(std::u16string_view text) {
@@ -191,28 +191,54 @@ std::u16string ini_value(std::u16string_view text, std::u16string_view section,
     return std::u16string(key_line(lines.line(*at))->value.substr(0, kIniValueLimit));
 }
 
+namespace {
+
+// Sets the entry as it will be stored; false, leaving the lines alone, when it would not read
+// back as written. `stored_section` is the section as stored.
+bool set_storable(IniLines& lines, std::u16string_view stored_section, std::u16string_view key,
+                  std::u16string_view value) {
+    const auto stored_key = as_stored(key);
+    if (!storable(stored_section, stored_key, value)) return false;
+    lines.set(stored_section, stored_key, value);
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::u16string> ini_with_value(std::u16string_view text, std::u16string_view section,
                                              std::u16string_view key, std::u16string_view value) {
-    const auto stored_section = as_stored(section);
-    const auto stored_key = as_stored(key);
-    if (!storable(stored_section, stored_key, value)) return std::nullopt;
     IniLines lines(text);
-    lines.set(stored_section, stored_key, value);
+    if (!set_storable(lines, as_stored(section), key, value)) return std::nullopt;
     return lines.text();
 }
 
 std::u16string read_ini_value(const fs::path& file, std::u16string_view section,
                               std::u16string_view key) {
-    const auto text = read_text(file);
-    return text ? ini_value(*text, section, key) : std::u16string();
+    const auto bytes = read_bytes(file);
+    return bytes ? ini_value(platform::from_codepage(*bytes), section, key) : std::u16string();
 }
 
 bool write_ini_value(const fs::path& file, std::u16string_view section, std::u16string_view key,
                      std::u16string_view value) {
-    const auto text = read_text(file);
-    if (!text) return false;
-    const auto changed = ini_with_value(*text, section, key, value);
-    return changed && !platform::replace_file(file, platform::to_codepage(*changed));
+    const IniEntry entry{key, value};
+    return write_ini_values(file, section, {&entry, 1});
+}
+
+bool write_ini_values(const fs::path& file, std::u16string_view section,
+                      std::span<const IniEntry> entries) {
+    const auto bytes = read_bytes(file);
+    if (!bytes) return false;
+    IniLines lines(platform::from_codepage(*bytes));
+    const auto stored_section = as_stored(section);
+    bool all = true;
+    for (const auto& [key, value] : entries) {
+        if (!set_storable(lines, stored_section, key, value)) all = false;
+    }
+    const std::string written = platform::to_codepage(lines.text());
+    // A file that holds every value already, byte for byte, is left as it is; so is a missing
+    // one when no entry could be set.
+    if (written == *bytes) return all;
+    return !platform::replace_file(file, written) && all;
 }
 
 }  // namespace ornix::link

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,17 @@ std::u16string read_ini_value(const std::filesystem::path& file, std::u16string_
 // name with "]").
 bool write_ini_value(const std::filesystem::path& file, std::u16string_view section,
                      std::u16string_view key, std::u16string_view value);
+
+// Several keys of one section, set in order as write_ini_value sets each, with one read and at
+// most one replace of the file: none when the file holds every value already. An entry that
+// would not read back as written is left out and the others are still set. Returns false when
+// an entry was left out or the file could not be read or replaced.
+struct IniEntry {
+    std::u16string_view key;
+    std::u16string_view value;
+};
+bool write_ini_values(const std::filesystem::path& file, std::u16string_view section,
+                      std::span<const IniEntry> entries);
 
 // The same on the file's text, without the file: what read_ini_value finds in it, and the
 // text write_ini_value would store (nothing when it would refuse the entry).

@@ -44,6 +44,14 @@ fs::path default_folder() {
 #endif
 }
 
+// The folder of the file, created as needed: a failure shows when the file is written.
+void create_folder_of(const fs::path& file) {
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+    }
+}
+
 }  // namespace
 
 std::u16string ReadINI(std::u16string_view Section, std::u16string_view KeyName,
@@ -53,10 +61,7 @@ std::u16string ReadINI(std::u16string_view Section, std::u16string_view KeyName,
 
 void WriteINI(std::u16string_view sSection, std::u16string_view sKeyName,
               std::u16string_view sNewString, const fs::path& sFileName) {
-    if (sFileName.has_parent_path()) {
-        std::error_code ec;
-        fs::create_directories(sFileName.parent_path(), ec);
-    }
+    create_folder_of(sFileName);
     write_ini_value(sFileName, sSection, sKeyName, sNewString);
 }
 
@@ -65,14 +70,13 @@ void WriteCommSet(const fs::path& settings_file, std::u16string_view PortNo,
                   std::u16string_view Parity, std::u16string_view Databits,
                   std::u16string_view FlowControl, std::u16string_view InBuff,
                   std::u16string_view OutBuff) {
-    const std::u16string_view entries[][2] = {
+    const IniEntry entries[] = {
         {kKeyPortNo, PortNo}, {kKeyBaudRate, BaudRate}, {kKeyStopBits, StopBits},
         {kKeyParity, Parity}, {kKeyDatabits, Databits}, {kKeyFlowControl, FlowControl},
         {kKeyInBuff, InBuff}, {kKeyOutBuff, OutBuff},
     };
-    for (const auto& [key, value] : entries) {
-        WriteINI(kPortSettingsSection, key, value, settings_file);
-    }
+    create_folder_of(settings_file);
+    write_ini_values(settings_file, kPortSettingsSection, entries);
 }
 
 fs::path settings_folder(const std::optional<fs::path>& override_dir) {

@@ -33,7 +33,8 @@ std::u16string ReadINI(std::u16string_view Section, std::u16string_view KeyName,
 void WriteINI(std::u16string_view sSection, std::u16string_view sKeyName,
               std::u16string_view sNewString, const std::filesystem::path& sFileName);
 
-// Stores the whole set, one key at a time in the file's fixed order.
+// Stores the whole set in the file's fixed order, in one replace of the file (none when it
+// holds these values already).
 void WriteCommSet(const std::filesystem::path& settings_file, std::u16string_view PortNo,
                   std::u16string_view BaudRate, std::u16string_view StopBits,
                   std::u16string_view Parity, std::u16string_view Databits,

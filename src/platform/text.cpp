@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ornix::platform {
@@ -35,9 +36,10 @@ std::u16string from_codepage(std::string_view bytes) {
 }
 
 std::string to_codepage(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char16_t ch : text) out.push_back(static_cast<char>(char_to_byte(ch)));
+    // Sized once and filled in place: every byte sent and every file written comes through here.
+    std::string out(text.size(), '\0');
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](char16_t ch) { return static_cast<char>(char_to_byte(ch)); });
     return out;
 }
 

@@ -1,10 +1,23 @@
 #include "toolkit/controls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text.h"
 
 namespace ornix::toolkit {
+
+namespace {
+
+// The lengths first: std::u16string's own == compares the characters of the shorter text
+// even when the lengths differ, so a status line that grows by appends would be read whole at
+// every append; then the characters as one block of memory rather than one by one.
+bool same_text(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+}  // namespace
 
 void Control::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -17,7 +30,7 @@ void Control::pointer_move() {
 }
 
 void Label::set_caption(std::u16string caption) {
-    if (caption_ == caption) return;
+    if (same_text(caption_, caption)) return;
     caption_ = std::move(caption);
     updated();
 }
@@ -39,7 +52,7 @@ bool EditableText::assign_text(std::u16string text, const Control& owner, bool r
     // with one right after the position report).
     if (auto nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
     if (max_length_ != 0 && text.size() > max_length_) text.resize(max_length_);
-    if (text == text_) return false;
+    if (same_text(text, text_)) return false;
     text_ = std::move(text);
     caret_ = std::min(caret_, text_.size());
     selection_ = 0;
@@ -184,7 +197,7 @@ void Slider::set_value(int value) {
 }
 
 void Button::set_caption(std::u16string caption) {
-    if (caption_ == caption) return;
+    if (same_text(caption_, caption)) return;
     caption_ = std::move(caption);
     updated();
 }

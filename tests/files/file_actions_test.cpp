@@ -89,6 +89,25 @@ TEST_F(FileDialogs, BothLoadButtonsLoadTheWholeFile) {
 
 using Backups = Scenario;
 
+TEST_F(Backups, EditsAreToldByTheFileFormWhateverElseChanged) {
+    auto& w = program.window;
+    const std::u16string callsign = w.callsign.text();
+    // Neither the port box (set by the fixture) nor the status line is in the file.
+    w.show_status(u"hint");
+    EXPECT_FALSE(files::editor_modified(program));
+
+    w.callsign.set_text(u"DZ1ABC");
+    EXPECT_TRUE(files::editor_modified(program));
+    w.callsign.set_text(callsign);
+    EXPECT_FALSE(files::editor_modified(program));  // changed back: nothing to keep
+
+    w.callsign.set_text(u"DZ1ABC");
+    files::mark_editor_clean(program);
+    EXPECT_FALSE(files::editor_modified(program));
+    w.callsign.set_text(u"DZ2XYZ");
+    EXPECT_TRUE(files::editor_modified(program));
+}
+
 TEST_F(Backups, AreWrittenWithoutTheSaveChecksAndLeaveTheStatusLine) {
     auto& w = program.window;
     config::load_defaults(w);

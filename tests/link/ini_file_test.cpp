@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,29 @@ TEST_F(IniFileTest, FailedWritesLeaveNothingBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(IniFileTest, ASetOfKeysIsOneReplaceAndNoneWhenTheFileHoldsItAlready) {
+    write_bytes(file_, "[Port]\r\npar5=COM3\r\n[Other]\r\nx=1\r\n");
+    const IniEntry entries[] = {{u"par5", u"COM4"}, {u"a=b", u"refused"}, {u"InBuff", u"2048"}};
+
+    // The refused entry is left out and said so; the others are set as one at a time would.
+    EXPECT_FALSE(write_ini_values(file_, u"port", entries));
+    const std::string expected = "[Port]\r\npar5=COM4\r\nInBuff=2048\r\n[Other]\r\nx=1\r\n";
+    EXPECT_EQ(file_bytes(file_), expected);
+
+    // Setting what the file holds replaces nothing: a replaced file would be new.
+    const IniEntry same[] = {{u"PAR5", u"COM4"}, {u"InBuff", u"2048"}};
+    const auto long_ago = std::filesystem::last_write_time(file_) - std::chrono::hours(24);
+    std::filesystem::last_write_time(file_, long_ago);
+    EXPECT_TRUE(write_ini_values(file_, u"Port", same));
+    EXPECT_EQ(std::filesystem::last_write_time(file_), long_ago);
+    EXPECT_EQ(file_bytes(file_), expected);
+
+    // Nothing that can be stored makes no file.
+    const IniEntry refused[] = {{u"", u"1"}};
+    EXPECT_FALSE(write_ini_values(folder_.path() / "new.ini", u"S", refused));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "new.ini"));
 }
 
 }  // namespace

@@ -65,84 +65,95 @@ void VirtualSerialPort::connect(sim::VirtualTracker& tracker) {
 
 void VirtualSerialPort::arrive(std::uint32_t at_ms, std::string bytes) {
     host_.schedule(at_ms, [this, bytes = std::move(bytes)] {
-        if (!open_) return;
-        input_ += bytes;
+        if (!line_.open) return;
+        line_.input += bytes;
         if (on_comm) on_comm(platform::kEventReceive);
     });
 }
 
 std::vector<PortEvent> VirtualSerialPort::writes() const {
     std::vector<PortEvent> writes;
-    for (const auto& event : transcript_) {
+    for (const auto& event : line_.transcript) {
         if (event.kind == PortEvent::Write) writes.push_back(event);
     }
     return writes;
 }
 
-int VirtualSerialPort::baud() const {
-    return platform::parse_serial_settings(settings_).baud;
-}
-
 void VirtualSerialPort::set_device(const std::string& device) {
-    if (open_) throw platform::PortError(device_ + ": the device of an open port cannot change");
-    device_ = device;
+    if (line_.open)
+        throw platform::PortError(line_.device + ": the device of an open port cannot change");
+    line_.device = device;
 }
 
 void VirtualSerialPort::set_settings(const std::string& settings) {
-    platform::parse_serial_settings(settings);
-    settings_ = settings;
+    line_.baud = platform::parse_serial_settings(settings).baud;
+    line_.settings = settings;
 }
 
 void VirtualSerialPort::set_buffer_sizes(int in_size, int out_size) {
-    in_buffer_size_ = in_size;
-    out_buffer_size_ = out_size;
+    line_.in_buffer_size = in_size;
+    line_.out_buffer_size = out_size;
 }
 
 void VirtualSerialPort::vanish() {
-    open_failure_ = "no such device";
-    if (!open_) return;
+    line_.open_failure = "no such device";
+    if (!line_.open) return;
     close();
-    lost_ = true;
+    line_.lost = true;
     if (on_comm) on_comm(platform::kEventDeviceLost);
 }
 
 void VirtualSerialPort::open() {
-    if (open_) throw platform::PortError(device_ + ": already open");
-    if (open_failure_) throw platform::PortError(device_ + ": " + *open_failure_);
-    open_ = true;
-    lost_ = false;
-    input_.clear();
-    record(PortEvent::Open, device_);
+    if (line_.open) throw platform::PortError(line_.device + ": already open");
+    if (line_.open_failure) throw platform::PortError(line_.device + ": " + *line_.open_failure);
+    line_.open = true;
+    line_.lost = false;
+    line_.input.clear();
+    record(PortEvent::Open, line_.device);
 }
 
 void VirtualSerialPort::close() {
-    if (!open_) return;
-    open_ = false;
-    input_.clear();
+    if (!line_.open) return;
+    line_.open = false;
+    line_.input.clear();
     record(PortEvent::Close, {});
 }
 
 void VirtualSerialPort::write(std::string_view bytes) {
-    if (!open_) {
+    if (!line_.open) {
         throw platform::PortError(
-            device_ + (lost_ ? ": the device has gone away" : ": the port is not open"));
+            line_.device + (line_.lost ? ": the device has gone away" : ": the port is not open"));
     }
-    if (fail_writes_) throw platform::PortError(device_ + ": the device refused the write");
+    if (line_.fail_writes)
+        throw platform::PortError(line_.device + ": the device refused the write");
     record(PortEvent::Write, std::string(bytes));
-    if (peer_) peer_(*this, PortEvent(transcript_.back()));
+    if (peer_) peer_(*this, PortEvent(line_.transcript.back()));
 }
 
 std::string VirtualSerialPort::read_all() {
-    return std::exchange(input_, {});
+    return std::exchange(line_.input, {});
 }
 
 void VirtualSerialPort::record(PortEvent::Kind kind, std::string bytes) {
-    transcript_.push_back({host_.now_ms(), kind, baud(), std::move(bytes)});
+    line_.transcript.push_back({host_.now_ms(), kind, baud(), std::move(bytes)});
 }
 
 // --- VirtualHost ---
 
 VirtualHost::VirtualHost(std::uint32_t start_ms) : now_(start_ms) {}
+
+void VirtualHost::restart(std::uint32_t start_ms) {
+    now_ = start_ms;
+    events_.clear();
+    serial_.restart();
+    ports.clear();
+    save_answers.clear();
+    open_answers.clear();
+    yes_no_answers.clear();
+    save_requests.clear();
+    open_requests.clear();
+    questions.clear();
+}
 
 void VirtualHost::schedule(std::uint32_t at_ms, std::function<void()> action) {
     events_.push_back({at_ms, std::move(action)});

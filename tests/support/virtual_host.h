@@ -54,57 +54,65 @@ class VirtualSerialPort : public platform::SerialPort {
     void connect(sim::VirtualTracker& tracker);
     void connect(Peer peer) { peer_ = std::move(peer); }
     void disconnect() { peer_ = nullptr; }
+    // Back to a new port's state: closed, its first settings, no failures to act out, nothing
+    // waiting, an empty transcript. The peer and on_comm stay.
+    void restart() { line_ = Line(); }
 
     // Bytes from the device, complete at at_ms: they are added to the input and the receive
     // event is raised then, if the port is open.
     void arrive(std::uint32_t at_ms, std::string bytes);
 
     // Failures to act out. An open failure names the device and the reason.
-    void fail_open(std::optional<std::string> reason) { open_failure_ = std::move(reason); }
-    void fail_writes(bool fail) { fail_writes_ = fail; }
+    void fail_open(std::optional<std::string> reason) { line_.open_failure = std::move(reason); }
+    void fail_writes(bool fail) { line_.fail_writes = fail; }
     // The device goes away now, as a pulled USB adapter does, and the port acts as the Qt
     // host's: an open port is closed and kEventDeviceLost raised; writes say the device has
     // gone, and the device can no longer be opened.
     void vanish();
 
-    const std::vector<PortEvent>& transcript() const { return transcript_; }
+    const std::vector<PortEvent>& transcript() const { return line_.transcript; }
     std::vector<PortEvent> writes() const;
     // The baud rate of the current settings.
-    int baud() const;
+    int baud() const { return line_.baud; }
 
     void set_device(const std::string& device) override;
-    std::string device() const override { return device_; }
+    std::string device() const override { return line_.device; }
     void set_settings(const std::string& settings) override;
-    std::string settings() const override { return settings_; }
-    void set_handshaking(int mode) override { handshaking_ = mode; }
-    int handshaking() const { return handshaking_; }
+    std::string settings() const override { return line_.settings; }
+    void set_handshaking(int mode) override { line_.handshaking = mode; }
+    int handshaking() const { return line_.handshaking; }
     void set_buffer_sizes(int in_size, int out_size) override;
-    int in_buffer_size() const { return in_buffer_size_; }
-    int out_buffer_size() const { return out_buffer_size_; }
+    int in_buffer_size() const { return line_.in_buffer_size; }
+    int out_buffer_size() const { return line_.out_buffer_size; }
 
     void open() override;
     void close() override;
-    bool is_open() const override { return open_; }
+    bool is_open() const override { return line_.open; }
     void write(std::string_view bytes) override;
     std::string read_all() override;
-    void discard_input() override { input_.clear(); }
+    void discard_input() override { line_.input.clear(); }
 
   private:
     void record(PortEvent::Kind kind, std::string bytes);
 
     VirtualHost& host_;
     Peer peer_;
-    std::string device_ = "COM1";
-    std::string settings_ = "9600,n,8,1";
-    int handshaking_ = 0;
-    int in_buffer_size_ = 1024;
-    int out_buffer_size_ = 512;
-    bool open_ = false;
-    std::optional<std::string> open_failure_;
-    bool fail_writes_ = false;
-    bool lost_ = false;  // closed by the device going away, not reopened since
-    std::string input_;
-    std::vector<PortEvent> transcript_;
+    // Everything restart() sets back, in one place so that none is forgotten.
+    struct Line {
+        std::string device = "COM1";
+        std::string settings = "9600,n,8,1";
+        int baud = 9600;  // of `settings`, kept for the transcript
+        int handshaking = 0;
+        int in_buffer_size = 1024;
+        int out_buffer_size = 512;
+        bool open = false;
+        std::optional<std::string> open_failure;
+        bool fail_writes = false;
+        bool lost = false;  // closed by the device going away, not reopened since
+        std::string input;
+        std::vector<PortEvent> transcript;
+    };
+    Line line_;
 };
 
 // Thrown by VirtualHost::terminate(): the program has ended.
@@ -124,6 +132,10 @@ class VirtualHost : public platform::Host {
     // Runs events until none is left.
     void run_pending();
     bool idle() const { return events_.empty(); }
+    // Back to a new host's state with the clock at start_ms: no events, the port as restart()
+    // leaves it, no ports listed, no scripted answers or recorded requests. What a program
+    // installed on the port (on_comm) and the port's peer stay, so one program can run again.
+    void restart(std::uint32_t start_ms = 1000);
 
     std::uint32_t now_ms() override { return now_; }
     // Runs the earliest event due at or before the deadline, after moving the clock to it;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ornix::test {
@@ -187,6 +188,49 @@ TEST(VirtualHost, DialogsTakeScriptedAnswersThenCancel) {
     EXPECT_EQ(host.open_requests.size(), 1u);
     EXPECT_EQ(host.questions, (std::vector<std::u16string>{u"Are you EXIT) ?", u"Again?"}));
     EXPECT_THROW(host.terminate(), ProgramTerminated);
+}
+
+TEST(VirtualHost, RestartedHostRunsAsANewOneWithWhatWasInstalledOnIt) {
+    // The same exchange on a new host and on one that ran another first.
+    const auto exchange = [](VirtualHost& host) {
+        auto& port = host.serial();
+        port.set_settings("4800,n,8,1");
+        port.set_device("/dev/ttyUSB0");
+        port.open();
+        port.write("DISP\r\n");
+        wait_ms(host, 500);
+        port.close();
+    };
+    const auto peer = [](VirtualSerialPort& port, const PortEvent& write) {
+        port.arrive(write.at_ms + 100, "OK\r\n");
+    };
+    std::vector<std::string> received;
+    const auto on_comm = [&received](VirtualHost& host) {
+        return [&received, &host](int) { received.push_back(host.serial().read_all()); };
+    };
+
+    VirtualHost fresh;
+    fresh.serial().connect(peer);
+    fresh.serial().on_comm = on_comm(fresh);
+    exchange(fresh);
+    const auto fresh_received = std::exchange(received, {});
+
+    VirtualHost reused;
+    reused.serial().connect(peer);
+    reused.serial().on_comm = on_comm(reused);
+    exchange(reused);
+    reused.serial().fail_writes(true);
+    reused.schedule(reused.now_ms() + 5000, [] {});  // left pending
+    reused.questions.push_back(u"asked");
+    reused.restart();
+    received.clear();
+    exchange(reused);
+
+    EXPECT_EQ(reused.serial().transcript(), fresh.serial().transcript());
+    EXPECT_EQ(reused.now_ms(), fresh.now_ms());
+    EXPECT_EQ(received, fresh_received);
+    EXPECT_TRUE(reused.idle());
+    EXPECT_TRUE(reused.questions.empty());
 }
 
 }  // namespace
