@@ -231,12 +231,16 @@ bool write_ini_values(const fs::path& file, std::u16string_view section,
     IniLines lines(platform::from_codepage(*bytes));
     const auto stored_section = as_stored(section);
     bool all = true;
+    bool any = false;
     for (const auto& [key, value] : entries) {
-        if (!set_storable(lines, stored_section, key, value)) all = false;
+        const bool set = set_storable(lines, stored_section, key, value);
+        all = all && set;
+        any = any || set;
     }
+    // Where no entry could be set the file is left as it is, its own line ends included; so is
+    // a file that holds every value already, byte for byte.
+    if (!any) return false;
     const std::string written = platform::to_codepage(lines.text());
-    // A file that holds every value already, byte for byte, is left as it is; so is a missing
-    // one when no entry could be set.
     if (written == *bytes) return all;
     return !platform::replace_file(file, written) && all;
 }

@@ -159,10 +159,13 @@ TEST_F(IniFileTest, ASetOfKeysIsOneReplaceAndNoneWhenTheFileHoldsItAlready) {
     EXPECT_EQ(std::filesystem::last_write_time(file_), long_ago);
     EXPECT_EQ(file_bytes(file_), expected);
 
-    // Nothing that can be stored makes no file.
+    // Nothing that can be stored makes no file, and leaves a file as it is, line ends and all.
     const IniEntry refused[] = {{u"", u"1"}};
     EXPECT_FALSE(write_ini_values(folder_.path() / "new.ini", u"S", refused));
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "new.ini"));
+    write_bytes(file_, "[Port]\npar5=COM3");
+    EXPECT_FALSE(write_ini_values(file_, u"Port", refused));
+    EXPECT_EQ(file_bytes(file_), "[Port]\npar5=COM3");
 }
 
 }  // namespace
