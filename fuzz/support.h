@@ -75,13 +75,13 @@ class ReusedWindow {
 };
 
 // The same for a whole program on the virtual host: fresh() hands back the program and its
-// host in the state of new ones, with the settings folder empty, once set_back() has run. A model
-// program on a host of its own is built once and never given an input. After a run the window is
-// set back as above; the program's own state (the port settings a read stored, the editor-clean
-// marker, the ports listed, the last outcome; the editor clean as the model's is) is set to the
-// model's; the host restarts (clock, events,
-// port, transcript); and what the run wrote in the settings folder is removed. Where the
-// window or the program's exchange state does not come back, both are built anew.
+// host in the state of new ones, with the settings folder empty, once set_back() has run. A
+// model program on a host of its own is built once and never given an input. After a run the
+// window is set back as above; the program's own state (the port settings a read stored, the
+// editor-clean marker, the ports listed, the last outcome; the editor clean as the model's is)
+// is set to the model's; the host restarts (clock, events, port, transcript); and what the run
+// wrote in the settings folder is removed. Where the window or the program's exchange state
+// does not come back, both are built anew.
 class ReusedProgram {
   public:
     // `settings_folder` must exist; the program owns its contents. `prepare` runs on every new
