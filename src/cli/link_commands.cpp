@@ -61,6 +61,13 @@ int ports_command(Context& context) {
 }
 
 int read_command(Context& context, const PortOptions& options) {
+    // A target the read's result could not replace is refused before the port is opened.
+    if (!options.file.empty() && options.file != "-") {
+        if (auto refusal = files::replace_refusal(path_argument(options.file))) {
+            std::cerr << "ornixcfg: " << platform::to_utf8(*refusal) << '\n';
+            return kExitFailed;
+        }
+    }
     Session s(context, "read");
     if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
     if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;

@@ -55,6 +55,12 @@ std::string file_bytes(const app::MainWindow& w) {
     return platform::to_codepage(file_text(w));
 }
 
+std::optional<std::u16string> replace_refusal(const fs::path& target) {
+    auto refusal = platform::replace_refusal(target);
+    if (!refusal) return std::nullopt;
+    return u"Cannot create " + file_name(target) + u": " + *refusal;
+}
+
 std::optional<std::u16string> write_file_replacing(const fs::path& target, std::string_view bytes) {
     auto failure = platform::replace_file(target, bytes);
     if (!failure) return std::nullopt;

@@ -26,6 +26,9 @@ std::string file_bytes(const app::MainWindow& w);
 // replaced whole or left as it was. The message on failure ("Cannot write mine.ini: ...").
 std::optional<std::u16string> write_file_replacing(const std::filesystem::path& target,
                                                    std::string_view bytes);
+// The message write_file_replacing would fail with before writing anything ("Cannot create
+// mine.ini: not a regular file"), for refusing a target before the work that fills it.
+std::optional<std::u16string> replace_refusal(const std::filesystem::path& target);
 
 // No settings file comes near this size; a larger file is refused before it is read.
 inline constexpr std::size_t kSettingsFileLimit = 1 << 20;

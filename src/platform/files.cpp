@@ -182,6 +182,12 @@ fs::path final_target(fs::path target) {
     return target;
 }
 
+// The folder a file is in; "." for a bare name.
+fs::path folder_of(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
 // A new temporary file in the folder, open for writing; its path in `temp`.
 int create_temporary(const fs::path& folder, fs::path& temp) {
     std::random_device random;
@@ -232,16 +238,26 @@ std::optional<FileError> read_regular_file(const fs::path& path, std::size_t lim
     return std::nullopt;
 }
 
+std::optional<FileError> replace_refusal(const fs::path& target) {
+    const fs::path file = final_target(target);
+    std::error_code ec;
+    const auto old = fs::status(file, ec);
+    if (fs::exists(old) && !fs::is_regular_file(old)) return FileError(kNotRegularFile);
+    const auto folder = fs::status(folder_of(file), ec);
+    if (!fs::exists(folder)) return reason(ENOENT);
+    if (!fs::is_directory(folder)) return reason(ENOTDIR);
+    return std::nullopt;
+}
+
 std::optional<ReplaceFailure> replace_file(const fs::path& target, std::string_view bytes) {
+    if (auto refusal = replace_refusal(target)) {
+        return ReplaceFailure{ReplaceStep::create, std::move(*refusal)};
+    }
     const fs::path file = final_target(target);
     std::error_code ec;
     const auto old = fs::status(file, ec);
     const bool existed = fs::exists(old);
-    if (existed && !fs::is_regular_file(old)) {
-        return ReplaceFailure{ReplaceStep::create, FileError(kNotRegularFile)};
-    }
-    fs::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
+    const fs::path folder = folder_of(file);
     remove_abandoned_temporaries(folder);
 
     fs::path temp;

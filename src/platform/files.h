@@ -40,6 +40,11 @@ struct ReplaceFailure {
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& target,
                                            std::string_view bytes);
 
+// Why replace_file would refuse `target` before writing anything: it exists but is not a
+// regular file, or its folder is missing or not a folder. Found without touching the disk, so
+// that a caller can refuse a target before long work whose result would have nowhere to go.
+std::optional<FileError> replace_refusal(const std::filesystem::path& target);
+
 // Creates `path` as a new, empty regular file and returns 0, or the errno value: EEXIST when
 // anything has that name already, so two processes never get the same name.
 int create_new_file(const std::filesystem::path& path);

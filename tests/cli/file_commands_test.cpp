@@ -167,6 +167,31 @@ TEST(OrnixcfgFiles, SpecialFilesAreNeitherReadNorReplaced) {
     EXPECT_EQ(to_stdout.out, file_bytes(kDefaultsFile));
 }
 
+TEST(OrnixcfgFiles, AReadRefusesAnOutputItCouldNotReplaceBeforeOpeningThePort) {
+    TempFolder folder;
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path dir = folder.path() / "dir";
+    fs::create_directory(dir);
+    const struct {
+        fs::path output;
+        const char* message;
+    } cases[] = {
+        {fifo, "Cannot create fifo: not a regular file"},
+        {dir, "Cannot create dir: not a regular file"},
+        {folder.path() / "none" / "out.ini", "Cannot create out.ini: No such file or directory"},
+        {fifo / "out.ini", "Cannot create out.ini: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        // The port does not exist: a read that got as far as opening it would say so instead.
+        Outcome r = run(ornixcfg(
+            folder, {"read", "--port", "/dev/ornix-no-such-port", "-o", c.output.string()}));
+        EXPECT_EQ(r.status, 1) << c.output;
+        EXPECT_EQ(r.err, "ornixcfg: " + std::string(c.message) + "\n") << c.output;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 TEST(OrnixcfgFiles, FileNamesPassThroughAsBytes) {
     TempFolder folder;
     const std::string name = (folder.path() / "caf\xE9.ini").string();  // Latin-1, not UTF-8
