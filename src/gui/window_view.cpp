@@ -379,6 +379,9 @@ QFont design_font(QFont font) {
     // Latin captions and values need no kerning or ligatures, and shaping them is most of what
     // a changed text costs; scripts that need shaping still get it.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // Each glyph on whole pixels, as the design's bitmap font had them: rendered once, not at
+    // each of the fractional positions light hinting places it at.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -564,11 +567,16 @@ void WindowView::closeEvent(QCloseEvent* event) {
 void WindowView::build(const std::vector<const ControlSpec*>& specs) {
     auto* pointer = new PointerForwarder(window_, this);
     QCompleter no_completion;
+    // A new line edit lays out its empty text in the application's font before it takes its
+    // own: with the form's font as the application's meanwhile, no second font is loaded for it.
+    const QFont application_font = QApplication::font();
+    QApplication::setFont(font());
     for (const ControlSpec* spec : specs) {
         QWidget* w = create(*spec, container_of(*spec), no_completion);
         w->setGeometry(scale_.rect(spec->place));
         pointer->watch(w, *window_.find(spec->name));
     }
+    QApplication::setFont(application_font);
     const bool widened = form_->width() > designed_size().width();
     for (const ControlSpec* spec : specs) {
         QWidget* w = spec->kind == Kind::option_group
