@@ -886,20 +886,25 @@ void WindowView::order_tab_stops() {
         const ControlSpec* spec;
         toolkit::Place place;  // in the container it reads in
     };
+    std::vector<const ControlSpec*> frames;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind == Kind::frame) frames.push_back(&spec);
+    }
     std::map<std::string, std::vector<Entry>> children;
     for (const ControlSpec& spec : app::catalogue()) {
         if (spec.kind == Kind::option_group && spec.index > 0) continue;
         Entry entry{&spec, spec.place};
         std::string container = spec.container;
         if (spec.kind != Kind::frame) {
-            for (const ControlSpec& frame : app::catalogue()) {
+            for (const ControlSpec* frame_spec : frames) {
+                const ControlSpec& frame = *frame_spec;
                 const auto& f = frame.place;
                 const int x = entry.place.left + entry.place.width / 2;
                 const int y = entry.place.top + entry.place.height / 2;
                 // A frame that fills a tab page holds only what lies on that page.
                 const bool other_page = frame.page >= 0 && frame.page != spec.page;
-                if (frame.kind != Kind::frame || container != frame.container || other_page ||
-                    x < f.left || x >= f.left + f.width || y < f.top || y >= f.top + f.height)
+                if (container != frame.container || other_page || x < f.left ||
+                    x >= f.left + f.width || y < f.top || y >= f.top + f.height)
                     continue;
                 container = frame.designer;
                 entry.place.left -= f.left;
