@@ -101,7 +101,7 @@ const QImage& StretchedStyle::drawn(PrimitiveElement element, const QStyleOption
     if (drawn_.size() >= kMostDrawn) drawn_.clear();
     QImage& image = drawn_[key];
     image =
-        QImage(kNarrow * scale, option.rect.height() * scale, QImage::Format_ARGB32_Premultiplied);
+        QImage(width * scale, option.rect.height() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
