@@ -379,8 +379,8 @@ QFont design_font(QFont font) {
     // Latin captions and values need no kerning or ligatures, and shaping them is most of what
     // a changed text costs; scripts that need shaping still get it.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    // Each glyph on whole pixels, as the design's bitmap font had them: rendered once, not at
-    // each of the fractional positions light hinting places it at.
+    // Each glyph on whole pixels, crisp at this small size and rendered once, not at each of the
+    // fractional positions light hinting places it at.
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
