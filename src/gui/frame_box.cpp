@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "gui/stretched_style.h"
+
 namespace ornix::gui {
 
 namespace {
@@ -121,9 +123,8 @@ void FrameBox::paintEvent(QPaintEvent* event) {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const QRect frame = frame_rect(*this, option);
-    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
-        !(option.subControls & QStyle::SC_GroupBoxFrame) || frame.width() < 2 * kCorner ||
-        frame.height() < 2 * kCorner) {
+    if (!is_fusion(style()) || !(option.subControls & QStyle::SC_GroupBoxFrame) ||
+        frame.width() < 2 * kCorner || frame.height() < 2 * kCorner) {
         QGroupBox::paintEvent(event);
         return;
     }

@@ -379,6 +379,9 @@ QFont design_font(QFont font) {
     // Latin captions and values need no kerning or ligatures, and shaping them is most of what
     // a changed text costs; scripts that need shaping still get it.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // Each glyph on whole pixels, crisp at this small size and rendered once, not at each of the
+    // fractional positions light hinting places it at.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -564,11 +567,16 @@ void WindowView::closeEvent(QCloseEvent* event) {
 void WindowView::build(const std::vector<const ControlSpec*>& specs) {
     auto* pointer = new PointerForwarder(window_, this);
     QCompleter no_completion;
+    // A new line edit lays out its empty text in the application's font before it takes its
+    // own: with the form's font as the application's meanwhile, no second font is loaded for it.
+    const QFont application_font = QApplication::font();
+    QApplication::setFont(font());
     for (const ControlSpec* spec : specs) {
         QWidget* w = create(*spec, container_of(*spec), no_completion);
         w->setGeometry(scale_.rect(spec->place));
         pointer->watch(w, *window_.find(spec->name));
     }
+    QApplication::setFont(application_font);
     const bool widened = form_->width() > designed_size().width();
     for (const ControlSpec* spec : specs) {
         QWidget* w = spec->kind == Kind::option_group
@@ -878,20 +886,25 @@ void WindowView::order_tab_stops() {
         const ControlSpec* spec;
         toolkit::Place place;  // in the container it reads in
     };
+    std::vector<const ControlSpec*> frames;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind == Kind::frame) frames.push_back(&spec);
+    }
     std::map<std::string, std::vector<Entry>> children;
     for (const ControlSpec& spec : app::catalogue()) {
         if (spec.kind == Kind::option_group && spec.index > 0) continue;
         Entry entry{&spec, spec.place};
         std::string container = spec.container;
         if (spec.kind != Kind::frame) {
-            for (const ControlSpec& frame : app::catalogue()) {
+            for (const ControlSpec* frame_spec : frames) {
+                const ControlSpec& frame = *frame_spec;
                 const auto& f = frame.place;
                 const int x = entry.place.left + entry.place.width / 2;
                 const int y = entry.place.top + entry.place.height / 2;
                 // A frame that fills a tab page holds only what lies on that page.
                 const bool other_page = frame.page >= 0 && frame.page != spec.page;
-                if (frame.kind != Kind::frame || container != frame.container || other_page ||
-                    x < f.left || x >= f.left + f.width || y < f.top || y >= f.top + f.height)
+                if (container != frame.container || other_page || x < f.left ||
+                    x >= f.left + f.width || y < f.top || y >= f.top + f.height)
                     continue;
                 container = frame.designer;
                 entry.place.left -= f.left;

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "gui/frame_box.h"
+#include "image_difference.h"
 
 namespace ornix::gui::test {
 namespace {
@@ -21,20 +20,6 @@ QImage drawn(QGroupBox& box, QStyle& style, QSize size) {
     image.fill(box.palette().color(QPalette::Window));
     box.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-// The largest difference of one colour channel between two images of the same size.
-int largest_difference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
 }
 
 struct Shape {
