@@ -567,16 +567,11 @@ void WindowView::closeEvent(QCloseEvent* event) {
 void WindowView::build(const std::vector<const ControlSpec*>& specs) {
     auto* pointer = new PointerForwarder(window_, this);
     QCompleter no_completion;
-    // A new line edit lays out its empty text in the application's font before it takes its
-    // own: with the form's font as the application's meanwhile, no second font is loaded for it.
-    const QFont application_font = QApplication::font();
-    QApplication::setFont(font());
     for (const ControlSpec* spec : specs) {
         QWidget* w = create(*spec, container_of(*spec), no_completion);
         w->setGeometry(scale_.rect(spec->place));
         pointer->watch(w, *window_.find(spec->name));
     }
-    QApplication::setFont(application_font);
     const bool widened = form_->width() > designed_size().width();
     for (const ControlSpec* spec : specs) {
         QWidget* w = spec->kind == Kind::option_group

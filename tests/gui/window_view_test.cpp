@@ -342,7 +342,7 @@ TEST_F(GuiTest, ThePageNotShownAtStartIsBuiltWhenFirstShown) {
     EXPECT_TRUE(widget("gprs_display_frame")->isVisible());
     EXPECT_FALSE(widget("monitor")->isVisible());
     EXPECT_EQ(view.progress_bars().size(), 2u);
-    // The form's font is the application's only while widgets are made: dialogs keep theirs.
+    // The page takes the form's font; the application's, which dialogs use, stays its own.
     EXPECT_EQ(callsign->font(), view.font());
     EXPECT_NE(QApplication::font(), view.font());
     callsign->setFocus(Qt::TabFocusReason);
