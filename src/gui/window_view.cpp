@@ -431,7 +431,7 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     scroll_->setWidget(form_);
     // Whatever takes keyboard focus is scrolled into view, however it got there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && form_->isAncestorOf(now)) scroll_->ensureWidgetVisible(now);
+        if (now && form_->isAncestorOf(now)) scroll_to_focus(*now);
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -553,6 +553,22 @@ void WindowView::fit_to(QSize form_size) {
         size = size.boundedTo(room.expandedTo(minimumSize()));
     }
     resize(size);
+}
+
+void WindowView::scroll_to_focus(QWidget& w) {
+    // The tab bar is as wide as the form: scrolled into view whole, it would be centred, and
+    // the left edge of the form cut off. What shows its focus is the current tab.
+    const auto* bar = qobject_cast<QTabBar*>(&w);
+    if (!bar) {
+        scroll_->ensureWidgetVisible(&w);
+        return;
+    }
+    const QRect tab = bar->tabRect(bar->currentIndex());
+    const QPoint centre = bar->mapTo(form_, tab.center());
+    // The margins QScrollArea::ensureWidgetVisible leaves around a widget.
+    constexpr int kMargin = 50;
+    scroll_->ensureVisible(centre.x(), centre.y(), tab.width() / 2 + kMargin,
+                           tab.height() / 2 + kMargin);
 }
 
 void WindowView::closeEvent(QCloseEvent* event) {

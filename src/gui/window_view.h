@@ -104,6 +104,8 @@ class WindowView : public QWidget {
     void order_tab_stops();
     // The window at the form's size, as far as the screen allows.
     void fit_to(QSize form_size);
+    // Scrolls the form so that what shows the focus of `w` is in view.
+    void scroll_to_focus(QWidget& w);
     void schedule_title();
     void bind(toolkit::Control& control, QWidget* widget, std::function<void()> refresh);
     void flush();
