@@ -20,7 +20,9 @@ std::string line(const MainWindow& w, int key, Form form) {
 std::string writes(const MainWindow& w, int key) {
     std::string out;
     for (const auto& piece : encode_record(w, key, Form::tracker)) {
-        out += "[" + platform::to_utf8(piece) + "]";
+        out += '[';
+        out += platform::to_utf8(piece);
+        out += ']';
     }
     return out;
 }

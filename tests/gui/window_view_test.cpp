@@ -302,8 +302,11 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
     EXPECT_FALSE(widget("high_altitude")->visibleRegion().isEmpty());
 
     std::u16string log;
-    for (int i = 0; i < 60; ++i)
-        log += u"0" + std::u16string(1, char16_t(u'0' + i % 10)) + u"=line\r\n";
+    for (int i = 0; i < 60; ++i) {
+        log += u'0';
+        log += char16_t(u'0' + i % 10);
+        log += u"=line\r\n";
+    }
     window.monitor.set_text(log);
     EXPECT_EQ(monitor->toPlainText(), shown_text(log));
     EXPECT_EQ(monitor->textCursor().position(), monitor->toPlainText().size());

@@ -19,7 +19,8 @@ class TempFolder {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("ornix-") + info->test_suite_name() + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        name += "-" + std::to_string(std::random_device()());
+        name += '-';
+        name += std::to_string(std::random_device()());
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
