@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/ornixcfg_run.h"
@@ -142,12 +144,23 @@ TEST(OrnixcfgFiles, AMissingFileFailsTheSameForEveryCommand) {
     }
 }
 
-TEST(OrnixcfgFiles, SpecialFilesAreNeitherReadNorReplaced) {
+// A folder holding what is not a regular file: a FIFO nobody writes, and a folder.
+struct SpecialFiles {
+    SpecialFiles() {
+        if (::mkfifo(fifo.c_str(), 0600) != 0)
+            throw std::system_error(errno, std::generic_category());
+        fs::create_directory(dir);
+    }
     TempFolder folder;
-    const fs::path fifo = folder.path() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path dir = folder.path() / "dir";
-    fs::create_directory(dir);
+    fs::path fifo = folder.path() / "fifo";
+    fs::path dir = folder.path() / "dir";
+};
+
+TEST(OrnixcfgFiles, SpecialFilesAreNeitherReadNorReplaced) {
+    const SpecialFiles files;
+    const TempFolder& folder = files.folder;
+    const fs::path& fifo = files.fifo;
+    const fs::path& dir = files.dir;
 
     for (const fs::path& special : {fifo, dir}) {
         // Nobody writes the FIFO: a blocking open would hang the test until its timeout.
@@ -168,11 +181,10 @@ TEST(OrnixcfgFiles, SpecialFilesAreNeitherReadNorReplaced) {
 }
 
 TEST(OrnixcfgFiles, AReadRefusesAnOutputItCouldNotReplaceBeforeOpeningThePort) {
-    TempFolder folder;
-    const fs::path fifo = folder.path() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path dir = folder.path() / "dir";
-    fs::create_directory(dir);
+    const SpecialFiles files;
+    const TempFolder& folder = files.folder;
+    const fs::path& fifo = files.fifo;
+    const fs::path& dir = files.dir;
     const struct {
         fs::path output;
         const char* message;
