@@ -41,4 +41,9 @@ class Context {
 // A command-line text as a path: on POSIX its bytes as they are, on Windows UTF-8.
 std::filesystem::path path_argument(const std::string& text);
 
+// Whether an output argument names standard output: absent, or "-".
+inline bool is_standard_output(const std::string& target) {
+    return target.empty() || target == "-";
+}
+
 }  // namespace ornix::cli

@@ -31,7 +31,7 @@ using Json = nlohmann::ordered_json;
 // Writes the editor as a configuration file to target ("" or "-": stdout); false with the
 // reason on stderr when the save checks refuse it or the file cannot be written.
 bool save_window(app::MainWindow& w, const std::string& target) {
-    if (!target.empty() && target != "-") {
+    if (!is_standard_output(target)) {
         if (files::save_to_path(w, path_argument(target))) return true;
         std::cerr << platform::to_utf8(w.status_line.caption()) << '\n';
         return false;

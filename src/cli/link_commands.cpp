@@ -62,7 +62,7 @@ int ports_command(Context& context) {
 
 int read_command(Context& context, const PortOptions& options) {
     // A target the read's result could not replace is refused before the port is opened.
-    if (!options.file.empty() && options.file != "-") {
+    if (!is_standard_output(options.file)) {
         if (auto refusal = files::replace_refusal(path_argument(options.file))) {
             std::cerr << "ornixcfg: " << platform::to_utf8(*refusal) << '\n';
             return kExitFailed;
@@ -72,7 +72,7 @@ int read_command(Context& context, const PortOptions& options) {
     if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
     if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
     const std::string json = fields_json(s.program.window);
-    if (options.file.empty() || options.file == "-") {
+    if (is_standard_output(options.file)) {
         std::cout << json << std::flush;
         return std::cout ? kExitDone : kExitFailed;
     }

@@ -176,8 +176,7 @@ void Session::clear_progress() {
 }
 
 bool save_configuration(app::Program& p, const std::string& target) {
-    if (!target.empty() && target != "-")
-        return files::save_to_path(p.window, path_argument(target));
+    if (!is_standard_output(target)) return files::save_to_path(p.window, path_argument(target));
     // The same checks and note as a save to a file.
     if (auto message = files::save_check(p.window)) {
         p.window.show_status(*message);

@@ -21,6 +21,14 @@ std::u16string file_name(const fs::path& path) {
     return path_text(path.filename());
 }
 
+// "Cannot create mine.ini: ...": a replace's failure as the user reads it.
+std::u16string replace_failure_text(const fs::path& target, platform::ReplaceStep step,
+                                    const platform::FileError& reason) {
+    const char16_t* what =
+        step == platform::ReplaceStep::create ? u"Cannot create " : u"Cannot write ";
+    return what + file_name(target) + u": " + reason;
+}
+
 }  // namespace
 
 std::u16string path_text(const fs::path& path) {
@@ -58,15 +66,13 @@ std::string file_bytes(const app::MainWindow& w) {
 std::optional<std::u16string> replace_refusal(const fs::path& target) {
     auto refusal = platform::replace_refusal(target);
     if (!refusal) return std::nullopt;
-    return u"Cannot create " + file_name(target) + u": " + *refusal;
+    return replace_failure_text(target, platform::ReplaceStep::create, *refusal);
 }
 
 std::optional<std::u16string> write_file_replacing(const fs::path& target, std::string_view bytes) {
     auto failure = platform::replace_file(target, bytes);
     if (!failure) return std::nullopt;
-    const char16_t* what =
-        failure->step == platform::ReplaceStep::create ? u"Cannot create " : u"Cannot write ";
-    return what + file_name(target) + u": " + failure->reason;
+    return replace_failure_text(target, failure->step, failure->reason);
 }
 
 namespace {

@@ -188,6 +188,16 @@ fs::path folder_of(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
+// Why a replace of `file` (links followed), which has the status `old`, is refused.
+std::optional<FileError> refusal_of(const fs::path& file, const fs::file_status& old) {
+    if (fs::exists(old) && !fs::is_regular_file(old)) return FileError(kNotRegularFile);
+    std::error_code ec;
+    const auto folder = fs::status(folder_of(file), ec);
+    if (!fs::exists(folder)) return reason(ENOENT);
+    if (!fs::is_directory(folder)) return reason(ENOTDIR);
+    return std::nullopt;
+}
+
 // A new temporary file in the folder, open for writing; its path in `temp`.
 int create_temporary(const fs::path& folder, fs::path& temp) {
     std::random_device random;
@@ -241,21 +251,16 @@ std::optional<FileError> read_regular_file(const fs::path& path, std::size_t lim
 std::optional<FileError> replace_refusal(const fs::path& target) {
     const fs::path file = final_target(target);
     std::error_code ec;
-    const auto old = fs::status(file, ec);
-    if (fs::exists(old) && !fs::is_regular_file(old)) return FileError(kNotRegularFile);
-    const auto folder = fs::status(folder_of(file), ec);
-    if (!fs::exists(folder)) return reason(ENOENT);
-    if (!fs::is_directory(folder)) return reason(ENOTDIR);
-    return std::nullopt;
+    return refusal_of(file, fs::status(file, ec));
 }
 
 std::optional<ReplaceFailure> replace_file(const fs::path& target, std::string_view bytes) {
-    if (auto refusal = replace_refusal(target)) {
-        return ReplaceFailure{ReplaceStep::create, std::move(*refusal)};
-    }
     const fs::path file = final_target(target);
     std::error_code ec;
     const auto old = fs::status(file, ec);
+    if (auto refusal = refusal_of(file, old)) {
+        return ReplaceFailure{ReplaceStep::create, std::move(*refusal)};
+    }
     const bool existed = fs::exists(old);
     const fs::path folder = folder_of(file);
     remove_abandoned_temporaries(folder);

@@ -41,7 +41,7 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& target,
                                            std::string_view bytes);
 
 // Why replace_file would refuse `target` before writing anything: it exists but is not a
-// regular file, or its folder is missing or not a folder. Found without touching the disk, so
+// regular file, or its folder is missing or not a folder. Found without writing anything, so
 // that a caller can refuse a target before long work whose result would have nowhere to go.
 std::optional<FileError> replace_refusal(const std::filesystem::path& target);
 
