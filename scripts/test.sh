@@ -42,20 +42,35 @@ findings=$root/build-asan/fuzz-findings
 mkdir -p "$findings"
 targets=(build-asan/bin/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "no fuzz targets in build-asan/bin" >&2; exit 1; }
-for target in "${targets[@]}"; do
-  name=$(basename "$target")
-  # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
-  scratch=$(mktemp -d)
-  echo "-- $name"
-  # The whole-file target must reach past the settings file size limit (1 MB).
-  max_len=()
-  [ "$name" = fuzz_file_path ] && max_len=(-max_len=1100000)
-  if ! "$target" "$scratch" "fuzz/corpus/$name" "${max_len[@]}" -max_total_time="$fuzz_seconds" -timeout=10 \
-       -print_final_stats=1 -artifact_prefix="$findings/$name-" 2>"$findings/$name.log"; then
+# Runs a fuzz target with the given arguments; a finding shows its log and ends the run.
+fuzz_run() {
+  local name=$1
+  shift
+  if ! "build-asan/bin/$name" "$@" -timeout=10 -print_final_stats=1 \
+       -artifact_prefix="$findings/$name-" 2>"$findings/$name.log"; then
     tail -n 60 "$findings/$name.log"
     echo "$name: finding kept in $findings" >&2
     exit 1
   fi
+}
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  echo "-- $name"
+  max_len=()
+  if [ "$name" = fuzz_file_path ]; then
+    # The whole-file target must reach past the settings file size limit (1 MB). A short run
+    # never grows its inputs that far, so a file of records at the limit and one a byte past
+    # it run once each, every time.
+    large=$(mktemp -d)
+    head -c $((1 << 20)) < <(yes "$(cat "fuzz/corpus/$name/factory.ini")") >"$large/at_limit.ini"
+    { cat "$large/at_limit.ini"; printf 'x'; } >"$large/past_limit.ini"
+    fuzz_run "$name" "$large/at_limit.ini" "$large/past_limit.ini"
+    rm -rf "$large"
+    max_len=(-max_len=1100000)
+  fi
+  # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
+  scratch=$(mktemp -d)
+  fuzz_run "$name" "$scratch" "fuzz/corpus/$name" "${max_len[@]}" -max_total_time="$fuzz_seconds"
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$findings/$name.log"
   rm -rf "$scratch"
 done
