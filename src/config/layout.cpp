@@ -606,7 +606,11 @@ constexpr std::array kLayouts = {
     RecordLayout{.key = 5, .written = false, .filed = false, .fields = kPresetFields},
 };
 
-constexpr int kKeyCount = std::ranges::max(kLayouts, {}, &RecordLayout::key).key + 1;
+constexpr int kKeyCount =
+    std::max_element(kLayouts.begin(), kLayouts.end(),
+                     [](const RecordLayout& a, const RecordLayout& b) { return a.key < b.key; })
+        ->key +
+    1;
 // A read marks each key that arrived in a 64-bit mask.
 static_assert(kKeyCount <= 64);
 
@@ -661,7 +665,7 @@ std::span<const int> file_order() {
         for (const RecordLayout& row : kLayouts) {
             if (row.filed) filed.push_back(row.key);
         }
-        std::ranges::sort(filed);
+        std::sort(filed.begin(), filed.end());
         return filed;
     }();
     return keys;

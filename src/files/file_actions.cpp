@@ -5,9 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,12 +46,38 @@ std::string timestamp() {
     return text;
 }
 
-// A backup's name: the timestamp, and a number when two reads fell in the same millisecond.
-// Only names of this form are the program's own; anything else in the folder is left alone.
-// Compiled on first use rather than at every start of both programs.
-const std::regex& backup_name_pattern() {
-    static const std::regex pattern(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
-    return pattern;
+// A backup's name: the timestamp, and a number when two reads fell in the same millisecond:
+// "20240131T235959.123Z.ini", "20240131T235959.123Z-2.ini". Only names of this form are the
+// program's own; anything else in the folder is left alone. Matched by hand: a regular
+// expression would bring the whole locale machinery into the browser build for this one name.
+struct BackupName {
+    std::string stamp;
+    int number = 0;
+};
+
+std::optional<BackupName> parse_backup_name(std::string_view name) {
+    constexpr std::string_view kStampForm = "ddddddddTdddddd.dddZ";
+    constexpr std::string_view kSuffix = ".ini";
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() < kStampForm.size() + kSuffix.size() || !name.ends_with(kSuffix)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kStampForm.size(); ++i) {
+        if (kStampForm[i] == 'd' ? !digit(name[i]) : name[i] != kStampForm[i]) return std::nullopt;
+    }
+    BackupName found{std::string(name.substr(0, kStampForm.size()))};
+    std::string_view number =
+        name.substr(kStampForm.size(), name.size() - kStampForm.size() - kSuffix.size());
+    if (number.empty()) return found;
+    // "-" and 1 to 9 digits without a leading zero.
+    if (number.size() < 2 || number.size() > 10 || number[0] != '-' || number[1] == '0') {
+        return std::nullopt;
+    }
+    for (char c : number.substr(1)) {
+        if (!digit(c)) return std::nullopt;
+        found.number = found.number * 10 + (c - '0');
+    }
+    return found;
 }
 
 std::string backup_name(const std::string& stamp, int number) {
@@ -60,25 +87,33 @@ std::string backup_name(const std::string& stamp, int number) {
     return name;
 }
 
+// The program's own backups in the folder, oldest first.
+std::vector<fs::path> backups_in(const fs::path& folder) {
+    std::vector<std::pair<BackupName, fs::path>> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        auto parsed = parse_backup_name(entry.path().filename().string());
+        if (parsed && entry.is_regular_file(ec))
+            found.emplace_back(std::move(*parsed), entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.stamp, a.first.number) < std::tie(b.first.stamp, b.first.number);
+    });
+    std::vector<fs::path> paths;
+    paths.reserve(found.size());
+    for (auto& [name, path] : found) paths.push_back(std::move(path));
+    return paths;
+}
+
 // Removes the oldest backups beyond the number kept, never `newest` (a clock set back, or
 // backups stamped in the future, must not cost the one just written).
 void prune_backups(const fs::path& folder, const fs::path& newest) {
-    std::vector<std::pair<std::pair<std::string, int>, fs::path>> backups;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(name, m, backup_name_pattern()) || !entry.is_regular_file(ec))
-            continue;
-        if (entry.path() == newest) continue;
-        const int number = m[2].matched ? std::stoi(m[2].str()) : 0;  // at most 9 digits
-        backups.push_back({{m[1].str(), number}, entry.path()});
-    }
+    std::vector<fs::path> backups = backups_in(folder);
+    std::erase(backups, newest);
     // The newest counts among the kept.
     if (backups.size() + 1 <= kBackupsKept) return;
-    std::sort(backups.begin(), backups.end());
-    for (std::size_t i = 0; i + kBackupsKept < backups.size() + 1; ++i)
-        fs::remove(backups[i].second, ec);
+    std::error_code ec;
+    for (std::size_t i = 0; i + kBackupsKept < backups.size() + 1; ++i) fs::remove(backups[i], ec);
 }
 
 // Claims a new backup name in the folder: the file is created exclusively, so reads running
@@ -136,6 +171,12 @@ void load_clicked(app::Program& p) {
 
 fs::path backups_folder(const app::Program& p) {
     return p.settings_folder / "backups";
+}
+
+std::vector<fs::path> backups(const app::Program& p) {
+    std::vector<fs::path> found = backups_in(backups_folder(p));
+    std::reverse(found.begin(), found.end());
+    return found;
 }
 
 std::optional<fs::path> write_backup(app::Program& p) {

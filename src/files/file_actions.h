@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace ornix::app {
 class Program;
@@ -24,6 +25,9 @@ inline constexpr std::size_t kBackupsKept = 100;
 
 // The folder of the backups, beside the port settings file.
 std::filesystem::path backups_folder(const app::Program& p);
+// The backups the program made there (the user's own files in the folder are not among them),
+// newest first.
+std::vector<std::filesystem::path> backups(const app::Program& p);
 
 // Call after every successful Read Config: saves what was read, in the file form, as a new
 // timestamped file in the backups folder, and removes the oldest beyond kBackupsKept. It makes

@@ -159,6 +159,23 @@ TEST_F(Backups, NamesNotTheProgramsOwnAreLeftAlone) {
     EXPECT_EQ(files_in(backups).size(), std::size(foreign) + 1);
 }
 
+TEST_F(Backups, AreListedNewestFirstByTheirNamesNumbersCountingAsNumbers) {
+    const fs::path backups = folder.path() / "backups";
+    fs::create_directories(backups);
+    for (const char* name : {"20240101T000000.000Z-10.ini", "20240101T000000.000Z.ini",
+                             "20240101T000000.000Z-9.ini", "20230101T000000.000Z-2.ini",
+                             "keep me.ini", "20240101T000000.000Z-01.ini"}) {
+        write_bytes(backups / name, "x");
+    }
+    fs::create_directory(backups / "20250101T000000.000Z.ini");  // a folder is no backup
+
+    EXPECT_EQ(files::backups(program),
+              (std::vector<fs::path>{backups / "20240101T000000.000Z-10.ini",
+                                     backups / "20240101T000000.000Z-9.ini",
+                                     backups / "20240101T000000.000Z.ini",
+                                     backups / "20230101T000000.000Z-2.ini"}));
+}
+
 TEST_F(Backups, TheNewestIsKeptEvenBehindBackupsFromTheFuture) {
     const fs::path backups = folder.path() / "backups";
     fs::create_directories(backups);
