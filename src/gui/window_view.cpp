@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/window/presentation.h"
 #include "gui/frame_box.h"
 #include "gui/model_widgets.h"
 #include "platform/host.h"
@@ -74,8 +75,8 @@ class PointerForwarder : public QObject {
         toolkit::Control& control = *it->second;
         if (type == QEvent::MouseMove) {
             control.pointer_move();
-        } else if (!control.help.empty() && control.enabled()) {
-            window_.show_status(control.help);
+        } else {
+            app::focus_entered(window_, control);
         }
         return false;
     }
@@ -163,118 +164,12 @@ class RefreshingComboBox : public QComboBox {
     }
 };
 
-// Keyboard access keys, put into the shown captions only: the captions themselves are the
-// program's texts. Page by page no letter is taken twice, and the tab keys clash with none.
-struct Mnemonic {
-    const char* control;
-    char16_t letter;
-};
-
-constexpr Mnemonic kMnemonics[] = {
-    {"read_button", u'R'},           {"write_button", u'W'},     {"load_default_button", u'D'},
-    {"load_file_button", u'L'},      {"save_file_button", u'S'}, {"exit_button", u'x'},
-    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'S'},
-};
-constexpr char16_t kTabMnemonics[] = {u'F', u'G'};
-
-// The tab page a control lies on, or -1 for one outside the tab control.
-int page_of(const ControlSpec& spec) {
-    for (const ControlSpec* s = &spec; *s->container != '\0';) {
-        const ControlSpec* holder = app::control_by_key(s->container);
-        if (holder->kind == Kind::tab) return s->page;
-        s = holder;
-    }
-    return -1;
-}
-
-// Placed on the window itself beyond the designed width: the monitor pane and what lies beside
-// it, out of sight until the window is widened to them.
-bool beyond_design(const ControlSpec& spec) {
-    return *spec.container == '\0' && spec.place.left >= app::kDesignWidth;
-}
-
-// The progress bars: under the status line beside the title, and under the GPRS monitor.
-struct ProgressPlace {
-    const char* container;
-    toolkit::Place place;
-};
-constexpr ProgressPlace kProgressBars[] = {
-    {"title_frame", {3000, 20, 3300, 230}},
-    {"gprs_page", {360, 8060, 6735, 220}},
-};
-
 QString with_mnemonic(const std::u16string& caption, char16_t letter) {
     QString shown = QString::fromStdU16String(caption);
     shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
     const auto at = shown.indexOf(QChar(letter));
     if (at >= 0) shown.insert(at, QChar(u'&'));
     return shown;
-}
-
-// Inputs without a caption of their own are named by the control that captions them on the
-// form (a label, a check box or a frame), or by a short description where the form has none.
-struct InputCaption {
-    const char* input;
-    const char* captioned_by;
-    const char16_t* description = nullptr;
-};
-
-constexpr InputCaption kInputCaptions[] = {
-    {"callsign", "callsign_label"},
-    {"ssid", "ssid_label"},
-    {"path1", "path1_label"},
-    {"path2", "path2_label"},
-    {"path3", "path3_label"},
-    {"symbol", "symbol_label"},
-    {"symbol_table", "symbol_table_label"},
-    {"ptt_delay", "ptt_delay_label"},
-    {"longitude_offset", "longitude_offset_label"},
-    {"latitude_offset", "latitude_offset_label"},
-    {"distance_unit", "distance_unit_label"},
-    {"comment", "comment_label"},
-    {"status_text", "status_text_label"},
-    {"digi_alias", "digi_alias_label"},
-    {"frequency", "frequency_label"},
-    {"ctcss", "ctcss_label"},
-    {"squelch", "squelch_label"},
-    {"transmit_mode", "transmit_mode_label"},
-    {"telemetry_every", "telemetry_every_label"},
-    {"delay_time", "delay_time_label"},
-    {"time_slot_second", "time_slot_second_label"},
-    {"virtual_gps_report", "virtual_gps"},
-    {"low_speed", "low_speed_label"},
-    {"slow_rate", "slow_rate_label"},
-    {"turn_angle", "turn_angle_label"},
-    {"high_speed", "high_speed_label"},
-    {"fast_rate", "fast_rate_label"},
-    {"turn_slope", "turn_slope_label"},
-    {"turn_time", "turn_time_label"},
-    {"backlight", "backlight_frame"},
-    {"tx_volume", "tx_volume_label"},
-    {"rx_volume", "rx_volume_label"},
-    {"gprs_callsign", "gprs_callsign_label"},
-    {"gprs_ssid", "gprs_ssid_label"},
-    {"passcode", "passcode_label"},
-    {"server", "server_label"},
-    {"server_port", "server_port_label"},
-    {"apn", "apn_enabled"},
-    {"apn_user", "apn_user_label"},
-    {"apn_password", "apn_password_label"},
-    {"gprs_monitor", "gprs_display_frame"},
-    {"path1_hops", nullptr, u"Path1 hops"},
-    {"path2_hops", nullptr, u"Path2 hops"},
-    {"path3_hops", nullptr, u"Path3 hops"},
-    {"mic_e_message", nullptr, u"MIC-E message"},
-    {"com_port", nullptr, u"Port"},
-    {"monitor", nullptr, u"Monitor"},
-};
-
-std::u16string caption_of(const toolkit::Control& control) {
-    if (auto* label = dynamic_cast<const toolkit::Label*>(&control)) return label->caption();
-    if (auto* check = dynamic_cast<const toolkit::CheckBox*>(&control)) return check->caption();
-    if (auto* frame = dynamic_cast<const toolkit::Frame*>(&control)) return frame->caption;
-    if (auto* button = dynamic_cast<const toolkit::Button*>(&control)) return button->caption();
-    return {};
 }
 
 // The list is compared with the one shown last, not with the widget's items: converting and
@@ -297,13 +192,6 @@ int item_index(const toolkit::ComboBox& box) {
         if (items[i] == box.text()) return static_cast<int>(i);
     }
     return -1;
-}
-
-// Read Config, Write Config and the GPRS page's Read and Save and Write: dialogues with the
-// tracker that run for seconds inside their click.
-bool runs_dialogue(const std::string& button) {
-    return button == "read_button" || button == "write_button" || button == "gprs_read_button" ||
-           button == "gprs_write_button";
 }
 
 }  // namespace
@@ -415,7 +303,8 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     : QWidget(parent),
       window_(window),
       scale_(screen()->logicalDotsPerInch() *
-             fit_factor(design_font(font()), screen()->logicalDotsPerInch())) {
+             fit_factor(design_font(font()), screen()->logicalDotsPerInch())),
+      names_(window) {
     // Qt puts the modified mark where "[*]" stands.
     setWindowTitle(qstr(app::kWindowCaption) + QStringLiteral("[*]"));
     setFont(design_font(font()));
@@ -441,8 +330,8 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     const int shown_page = static_cast<int>(window_.tabs.current_page());
     std::vector<const ControlSpec*> now;
     for (const ControlSpec& spec : app::catalogue()) {
-        const int page = page_of(spec);
-        const bool later = beyond_design(spec) || (page >= 0 && page != shown_page);
+        const int page = app::page_of(spec);
+        const bool later = app::beyond_design(spec) || (page >= 0 && page != shown_page);
         (later ? rest_ : now).push_back(&spec);
     }
     build(now);
@@ -597,14 +486,14 @@ void WindowView::build(const std::vector<const ControlSpec*>& specs) {
         // sit on the page over the "Main" frame.
         if (spec->kind != Kind::frame) w->raise();
         // Out of sight until widened to, and out of the tab chain meanwhile.
-        if (beyond_design(*spec)) {
+        if (app::beyond_design(*spec)) {
             beyond_design_.push_back(w);
             w->setVisible(widened);
         } else if (isVisible()) {
             // Made after the window was shown: shown with its page.
             w->show();
         }
-        for (const ProgressPlace& bar : kProgressBars) {
+        for (const app::ProgressPlace& bar : app::progress_places()) {
             if (spec->name == std::string_view(bar.container)) add_progress_bar(w, bar.place);
         }
     }
@@ -780,18 +669,13 @@ QWidget* WindowView::create_slider(toolkit::Slider& slider, QWidget* parent) {
 
 QWidget* WindowView::create_button(toolkit::Button& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
-    const bool dialogue = runs_dialogue(button.name());
+    const bool dialogue = app::runs_dialogue(button.name());
     connect(w, &QPushButton::clicked, this,
             [this, &button, dialogue] { act(dialogue, [&button] { button.click(); }); });
-    char16_t letter = 0;
-    for (const Mnemonic& m : kMnemonics) {
-        if (button.name() == std::string_view(m.control)) letter = m.letter;
-    }
+    const char16_t letter = app::access_key(button.name());
     bind(button, w, [this, w, &button, letter] {
         w->setText(with_mnemonic(button.caption(), letter));
-        const auto suffix = accessible_suffix_.find(button.name());
-        w->setAccessibleName(qstr(button.caption()) +
-                             (suffix == accessible_suffix_.end() ? QString() : suffix->second));
+        w->setAccessibleName(qstr(names_.name(button)));
         w->setEnabled(button.enabled());
     });
     return w;
@@ -806,8 +690,7 @@ QWidget* WindowView::create_frame(toolkit::Frame& frame, QWidget* parent) {
 QTabWidget* WindowView::create_tab(toolkit::TabControl& tab, QWidget* parent) {
     auto* w = new TabWidget(scale_.px(360), parent);
     for (std::size_t i = 0; i < tab.page_count(); ++i) {
-        const char16_t letter = i < std::size(kTabMnemonics) ? kTabMnemonics[i] : 0;
-        pages_.push_back(w->add_page(with_mnemonic(tab.page_caption(i), letter)));
+        pages_.push_back(w->add_page(with_mnemonic(tab.page_caption(i), app::tab_access_key(i))));
     }
     // Selecting the GPRS page, or leaving it, talks to the tracker.
     connect(w, &QTabWidget::currentChanged, this,
@@ -845,37 +728,14 @@ void WindowView::show_progress() {
 }
 
 void WindowView::name_inputs() {
-    // Inputs by their captions, buttons by their own.
-    std::map<QString, std::vector<std::string>> by_name;
-    for (const InputCaption& entry : kInputCaptions) {
+    for (const app::InputCaption& entry : app::input_captions()) {
         const auto built = widgets_.find(entry.input);
         if (built == widgets_.end()) continue;
         QWidget* input = built->second;
-        const QString name = entry.captioned_by
-                                 ? qstr(caption_of(*window_.find(entry.captioned_by)))
-                                 : qstr(entry.description);
-        input->setAccessibleName(name);
-        by_name[name].push_back(entry.input);
+        input->setAccessibleName(qstr(names_.name(*window_.find(entry.input))));
         if (!entry.captioned_by) continue;
         if (auto label = widgets_.find(entry.captioned_by); label != widgets_.end()) {
             if (auto* caption = qobject_cast<QLabel*>(label->second)) caption->setBuddy(input);
-        }
-    }
-    for (const toolkit::Control* control : window_.controls()) {
-        if (control->kind() == Kind::button)
-            by_name[qstr(caption_of(*control))].push_back(control->name());
-    }
-    // A caption the form uses twice ("Pass", "Load file") is told apart by its frame's.
-    for (const auto& [name, controls] : by_name) {
-        if (controls.size() < 2) continue;
-        for (const std::string& control : controls) {
-            const toolkit::Control* frame = window_.find(window_.find(control)->container);
-            while (frame && caption_of(*frame).empty()) frame = window_.find(frame->container);
-            if (!frame) continue;
-            accessible_suffix_[control] = QStringLiteral(" (") + qstr(caption_of(*frame)) + ')';
-            if (auto w = widgets_.find(control); w != widgets_.end()) {
-                w->second->setAccessibleName(name + accessible_suffix_[control]);
-            }
         }
     }
     // The help texts also as tooltips.
@@ -888,60 +748,12 @@ void WindowView::name_inputs() {
 }
 
 void WindowView::order_tab_stops() {
-    // Reading order inside each container: rows from the top, left to right within a row; a
-    // frame's contents follow where the frame stands. A control placed over a frame of its
-    // container (the hop boxes over "Main") reads as part of that frame. Rows allow for the
-    // design's small misalignments (a caption a little above its box).
-    constexpr int kRowSlack = 200;
-    struct Entry {
-        const ControlSpec* spec;
-        toolkit::Place place;  // in the container it reads in
-    };
-    std::vector<const ControlSpec*> frames;
-    for (const ControlSpec& spec : app::catalogue()) {
-        if (spec.kind == Kind::frame) frames.push_back(&spec);
-    }
-    std::map<std::string, std::vector<Entry>> children;
-    for (const ControlSpec& spec : app::catalogue()) {
-        if (spec.kind == Kind::option_group && spec.index > 0) continue;
-        Entry entry{&spec, spec.place};
-        std::string container = spec.container;
-        if (spec.kind != Kind::frame) {
-            for (const ControlSpec* frame_spec : frames) {
-                const ControlSpec& frame = *frame_spec;
-                const auto& f = frame.place;
-                const int x = entry.place.left + entry.place.width / 2;
-                const int y = entry.place.top + entry.place.height / 2;
-                // A frame that fills a tab page holds only what lies on that page.
-                const bool other_page = frame.page >= 0 && frame.page != spec.page;
-                if (container != frame.container || other_page || x < f.left ||
-                    x >= f.left + f.width || y < f.top || y >= f.top + f.height)
-                    continue;
-                container = frame.designer;
-                entry.place.left -= f.left;
-                entry.place.top -= f.top;
-            }
-        }
-        children[container].push_back(entry);
-    }
-    for (auto& [container, list] : children) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Entry& a, const Entry& b) { return a.place.top < b.place.top; });
-        for (auto row = list.begin(); row != list.end();) {
-            const int top = row->place.top;
-            auto end = std::find_if(
-                row, list.end(), [top](const Entry& e) { return e.place.top - top > kRowSlack; });
-            std::stable_sort(row, end, [](const Entry& a, const Entry& b) {
-                return a.place.left < b.place.left;
-            });
-            row = end;
-        }
-    }
+    const app::ReadingOrder children = app::reading_order();
     std::vector<QWidget*> chain;
     const std::function<void(const std::string&)> walk = [&](const std::string& container) {
         auto it = children.find(container);
         if (it == children.end()) return;
-        for (const Entry& entry : it->second) {
+        for (const app::ReadingEntry& entry : it->second) {
             const std::string name = entry.spec->name;
             if (entry.spec->kind == Kind::option_group) {
                 if (auto group = option_buttons_.find(name); group != option_buttons_.end()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/window/presentation.h"
 #include "platform/serial_trace.h"
 
 class QCompleter;
@@ -139,8 +140,7 @@ class WindowView : public QWidget {
     std::vector<Binding*> pending_;
     // Bindings whose widget was hidden when their change came, by widget.
     std::map<QObject*, Binding*> deferred_;
-    // What makes an accessible name unique, by control: its frame's caption.
-    std::map<std::string, QString> accessible_suffix_;
+    app::AccessibleNames names_;
 };
 
 }  // namespace ornix::gui
