@@ -184,31 +184,36 @@ Module.ornix.host = (() => {
     host.post(Kind.serialLost, -1, open.generation, 0, why);
   }
 
-  // Reads until the port closes: each chunk is a receive event. Line errors (break, framing,
-  // parity, overrun) end one reader and the next goes on; anything else is the device lost.
+  // Reads until the port closes: each chunk is a receive event. A line error (break, framing,
+  // parity, overrun) ends one reader and the port offers the next; anything else, or the end
+  // of the data without a close, is the device lost.
   async function readLoop(open) {
     const lineErrors = ['BreakError', 'FramingError', 'ParityError', 'BufferOverrunError'];
-    while (!open.closing && open.port.readable) {
+    let reading = true;
+    while (reading && !open.closing && open.port.readable) {
       const reader = open.port.readable.getReader();
       open.reader = reader;
       try {
         for (;;) {
           const chunk = await reader.read();
-          if (chunk.done) break;
+          if (chunk.done) {
+            reading = false;
+            break;
+          }
           if (chunk.value && chunk.value.length)
             host.post(Kind.serialData, -1, open.generation, 0, chunk.value);
         }
       } catch (error) {
         if (!lineErrors.includes(error.name)) {
           lose(open, reason(error));
-          break;
+          reading = false;
         }
       } finally {
         reader.releaseLock();
         open.reader = null;
       }
     }
-    if (!open.closing && !open.port.readable) lose(open, 'the device has gone away');
+    if (!open.closing) lose(open, 'the device has gone away');
   }
 
   host.serialOpen = async (device, baudRate, dataBits, stopBits, parity, hardware, bufferSize) => {

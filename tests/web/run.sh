@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The browser page's tests, as CI runs them from scripts/test.sh (after ./build is built):
+#   1. the WebAssembly build (cmake/web, Debian's emscripten) of the core, a few of its scenario
+#      tests and the page, into build/web;
+#   2. those scenario tests under node: the read and write transcripts as in the native build;
+#   3. the page end to end in Debian's chromium, driven by playwright-core (tests/web, pinned in
+#      package-lock.json), compared with the native ornixcfg of ./build (ORNIXCFG=... for
+#      another), and Web Serial through a stand-in that carries the bytes to a pseudo-terminal.
+# Needs node 20 and npm (the machine image's); installs emscripten and chromium.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+jobs=${JOBS:-$(nproc)}
+
+step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
+
+command -v node >/dev/null && command -v npm >/dev/null || {
+  echo "tests/web/run.sh needs node and npm" >&2
+  exit 1
+}
+scripts/install_packages.sh emscripten node-acorn chromium cmake ninja-build
+
+step "WebAssembly build"
+# Debian's emscripten finds its optimiser's parser (acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+[ -f build/web/build.ninja ] || emcmake cmake -S cmake/web -B build/web -G Ninja >/dev/null
+cmake --build build/web -j"$jobs"
+
+step "scenario tests in WebAssembly under node"
+node --no-experimental-fetch build/web/bin/ornix_web_tests.js --gtest_brief=1
+
+step "the page in chromium"
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+ORNIXCFG=${ORNIXCFG:-$root/build/bin/ornixcfg} ORNIX_WEB_SITE=$root/build/web/site \
+  node --test --test-reporter=spec tests/web/web_test.mjs
