@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it on a fresh Debian machine:
 #   1. scripts/setup.sh (dependencies, ./build) and every test on that build;
-#   2. every test again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+#   2. the browser page (tests/web/run.sh): the core in WebAssembly and its scenario tests under
+#      node, the page end to end in chromium against ./build's ornixcfg;
+#   3. every test again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan); any sanitizer report fails the run;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30) from its seed corpus;
-#   4. the delivery checks (scripts/delivery.sh): packages, lintian, manual pages, Windows core.
+#   4. a short run of every fuzz target (FUZZ_SECONDS each, default 30) from its seed corpus;
+#   5. the delivery checks (scripts/delivery.sh): packages, lintian, manual pages, Windows core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,9 +16,12 @@ jobs=${JOBS:-$(nproc)}
 step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 
 step "build and tests"
-# clang and its sanitizer and libFuzzer runtimes, for steps 2 and 3.
+# clang and its sanitizer and libFuzzer runtimes, for steps 3 and 4.
 scripts/setup.sh clang libclang-rt-dev
 ctest --test-dir build --output-on-failure
+
+step "browser page"
+tests/web/run.sh
 
 step "sanitizer build"
 # The compilers are taken at the first configure only.
