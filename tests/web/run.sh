@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser page's tests, as CI runs them from scripts/test.sh (after ./build is built):
 #   1. the WebAssembly build (cmake/web, Debian's emscripten) of the core, a few of its scenario
-#      tests and the page, into build/web;
+#      tests and the page (as served, and checked: with emscripten's assertions), into build/web;
 #   2. those scenario tests under node: the read and write transcripts as in the native build;
 #   3. the page end to end in Debian's chromium, driven by playwright-core (tests/web, pinned in
 #      package-lock.json), compared with the native ornixcfg of ./build (ORNIXCFG=... for
@@ -31,5 +31,10 @@ node --no-experimental-fetch build/web/bin/ornix_web_tests.js --gtest_brief=1
 
 step "the page in chromium"
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-ORNIXCFG=${ORNIXCFG:-$root/build/bin/ornixcfg} ORNIX_WEB_SITE=$root/build/web/site \
-  node --test --test-reporter=spec tests/web/web_test.mjs
+export ORNIXCFG=${ORNIXCFG:-$root/build/bin/ornixcfg}
+# Every dialogue on the checked build, whose assertions trap where the Asyncify lists
+# (cmake/web) miss a function that is on the stack while the program awaits; then the page as
+# it is served, loading and reading, writing and saving.
+ORNIX_WEB_SITE=$root/build/web/site-checked node --test --test-reporter=spec tests/web/web_test.mjs
+ORNIX_WEB_SITE=$root/build/web/site node --test --test-reporter=spec \
+  --test-name-pattern="loads as the window|with \?simulate" tests/web/web_test.mjs

@@ -214,7 +214,7 @@ describe('the page', () => {
     await Promise.all([page.close(), without.close()]);
   });
 
-  test('with ?simulate: Read Config fills the editor, Save gives the desktop\'s bytes, Write Config', async () => {
+  test('with ?simulate: Read Config fills the editor, Save gives the desktop\'s bytes, Write Config verifies', async () => {
     const page = await open('?simulate', { savePicker: true });
     const read = page.getByRole('button', { name: 'Read Config' });
     await read.click();
@@ -229,8 +229,10 @@ describe('the page', () => {
     const saved = Buffer.from(await page.evaluate(() => window.savedFiles[0]));
     assert.deepEqual(saved, (await simulated).bytes);
 
+    // Verify after write reads the tracker back inside the write's click.
+    await page.locator('#verify').check();
     await page.getByRole('button', { name: 'Write Config' }).click();
-    await waitStatus(page, /^Write successful !$/, 30000);
+    await waitStatus(page, /^Write successful !\r?\nVerified: the tracker holds what was written$/, 40000);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -277,18 +279,34 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('the GPRS page reads the module when shown and on Read', async () => {
+  test('the GPRS page reads the module when shown, Save and Write, and back', async () => {
     const page = await open('?simulate');
+    const monitor = () => page.locator('#c-gprs_monitor').inputValue();
     await page.keyboard.press('Alt+G');
-    await page.waitForFunction(() => document.getElementById('c-server').value === 'asia.aprs2.net', null, { timeout: 20000 });
+    await page.waitForFunction(() => document.getElementById('c-gprs_monitor').value.includes('Read: done'), null, { timeout: 20000 });
+    assert.equal(await page.locator('#c-server').inputValue(), 'asia.aprs2.net');
     assert.equal(await page.locator('#c-gprs_callsign').inputValue(), 'NOCALL');
     assert.equal(await page.locator('#c-passcode').inputValue(), '13023');
-    await page.locator('#c-server').fill('');
-    const readButton = page.getByRole('button', { name: 'Read', exact: true });
-    await page.waitForFunction(() => !document.getElementById('c-gprs_read_button').disabled);
-    await readButton.click();
-    await page.waitForFunction(() => document.getElementById('c-server').value === 'asia.aprs2.net', null, { timeout: 20000 });
-    await page.waitForFunction(() => !document.getElementById('c-gprs_read_button').disabled, null, { timeout: 20000 });
+    await page.getByRole('button', { name: 'Save and Write' }).click();
+    await page.waitForFunction(() => document.getElementById('c-gprs_monitor').value.includes('Save and Write: done'), null, { timeout: 30000 });
+    assert.equal(await page.locator('#c-server').inputValue(), 'asia.aprs2.net');
+    assert.doesNotMatch(await monitor(), /failed|stopped/);
+    // Back on the radio page the link goes back to the tracker.
+    await page.keyboard.press('Alt+F');
+    await page.waitForFunction(() => !document.getElementById('page-0').hidden);
+    await page.waitForFunction(() => !document.getElementById('c-read_button').disabled, null, { timeout: 20000 });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('Exit during a read asks, stops the read and ends the program', async () => {
+    const page = await open('?simulate');
+    await page.locator('#c-read_button').click();
+    await waitStatus(page, /Please restart ORNIX/);
+    await page.getByRole('button', { name: 'Exit' }).click();
+    await page.getByRole('dialog').getByText('Are you EXIT) ?').waitFor();
+    await page.getByRole('dialog').getByRole('button', { name: 'Yes' }).click();
+    await page.locator('#ended').waitFor();
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -329,7 +347,12 @@ async function bridge(device) {
     });
     socket.on('close', () => input && input.destroy());
   });
-  return { url: `ws://127.0.0.1:${wss.address().port}`, writes, opens, close: () => wss.close() };
+  return {
+    url: `ws://127.0.0.1:${wss.address().port}`, writes, opens,
+    // The device goes away: every connection ends, as a pulled cable ends the port.
+    drop: () => wss.clients.forEach((socket) => socket.terminate()),
+    close: () => wss.close(),
+  };
 }
 
 // What Read Config and Write Config are designed to send, at their exact times, from the
@@ -421,6 +444,19 @@ describe('Web Serial against a pseudo-terminal', () => {
     const exits = line.writes.filter((w) => w.bytes.toString() === 'EXIT');
     assert.equal(exits.length, 2);
     assert.ok(Math.abs(exits[1].at - exits[0].at - 201) <= slack);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a port added from the page, and a device lost during a read', async () => {
+    const page = await open('', { serialBridge: line.url });
+    await page.locator('#c-com_port + select').selectOption('Add a port…');
+    await page.waitForFunction(() => document.getElementById('c-com_port').value === '/usb/1a86:7523');
+    await page.getByRole('button', { name: 'Read Config' }).click();
+    await waitStatus(page, /Please restart ORNIX/);
+    line.drop();
+    await waitStatus(page, /lost: the device has gone away[\s\S]*Connection fails/);
+    await page.waitForFunction(() => document.getElementById('c-read_button').textContent === 'Read Config');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

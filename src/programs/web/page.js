@@ -30,6 +30,8 @@ Module.ornix.page = (() => {
     $('verify').addEventListener('change', (event) =>
       host.post(Action.verifyAfterWrite, -1, event.target.checked ? 1 : 0));
     host.ready();
+    // The form is usable from here on (bench/web/navigation.mjs).
+    performance.mark('usable');
   };
 
   // The backups of the reads, newest first, Verify after write, and the edited mark.
