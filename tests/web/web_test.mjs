@@ -204,6 +204,18 @@ describe('the page', () => {
     // Help on focus, in the hint line.
     await page.getByRole('textbox', { name: 'Low speed' }).focus();
     await waitStatus(page, /^Low speed : 1-999 km\/h {2}default 10$/);
+    // At twice the size on a 1366×768 screen nothing is cut off: the form fits the width and
+    // scrolls down; a narrower window stacks the radio page's frames.
+    const fit = () => page.evaluate(() => ({
+      overflow: document.documentElement.scrollWidth - innerWidth +
+        Math.max(0, document.getElementById('editor').scrollWidth - document.getElementById('editor').clientWidth),
+      stacked: document.getElementById('form').classList.contains('stacked'),
+    }));
+    await page.setViewportSize({ width: 683, height: 384 });
+    await page.waitForTimeout(100);
+    assert.deepEqual(await fit(), { overflow: 0, stacked: false });
+    await page.setViewportSize({ width: 480, height: 800 });
+    await page.waitForFunction(() => document.getElementById('form').classList.contains('stacked'));
     assert.equal(await page.locator('#no-serial').isVisible(), false);
     assert.equal(await page.getByRole('link', { name: 'Try with a virtual tracker' }).isVisible(), true);
     assert.deepEqual(page.errors, []);

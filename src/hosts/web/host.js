@@ -142,9 +142,16 @@ Module.ornix.host = (() => {
     granted = serial ? name(await serial.getPorts()) : [];
   }
 
+  // What the program asks for first, asked while the module is still loading: the ports
+  // granted earlier and, unless nothing is kept, what the browser kept (host.prepare).
+  let prepared = { ports: Promise.resolve(), kept: null };
+  host.prepare = (keep) => {
+    prepared = { ports: serial ? refreshPorts() : Promise.resolve(), kept: keep ? readKept() : null };
+  };
+
   host.start = async () => {
     if (!serial) return;
-    await refreshPorts();
+    await prepared.ports;
     const changed = () =>
       refreshPorts().then(() => host.onPortsChanged && host.onPortsChanged(null));
     serial.addEventListener('connect', changed);
@@ -420,12 +427,12 @@ Module.ornix.host = (() => {
     });
   }
 
-  host.storageRestore = async () => {
-    restored = [];
+  async function readKept() {
+    const kept = [];
     for (let i = 0; i < localStorage.length; ++i) {
       const key = localStorage.key(i);
       if (key.startsWith(settingsPrefix)) {
-        restored.push({
+        kept.push({
           path: key.slice(settingsPrefix.length),
           bytes: bytesOf(localStorage.getItem(key)),
         });
@@ -444,10 +451,15 @@ Module.ornix.host = (() => {
         };
         request.onerror = () => reject(request.error);
       });
-      restored.push(...all);
+      kept.push(...all);
     } catch (error) {
       console.warn('backups unavailable:', error);
     }
+    return kept;
+  }
+
+  host.storageRestore = async () => {
+    restored = await (prepared.kept || readKept());
     return restored.length;
   };
   host.storageEntry = (index, part) => {

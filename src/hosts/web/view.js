@@ -456,18 +456,22 @@ Module.ornix.view = (() => {
     collect(nodes);
     const context = document.createElement('canvas').getContext('2d');
     context.font = font;
-    const width = (text) => context.measureText(text).width;
-    const fits = (node, factor) => {
-      const room = node.w * unit * factor;
-      const lines = Math.max(1, Math.floor((node.h * unit * factor) / lineHeight));
+    const space = context.measureText(' ').width;
+    // Each caption measured once, word by word; the lines are then laid out by sums.
+    const measured = labels.map((node) => ({
+      node,
+      words: node.caption.trim().split(/\s+/).map((word) => context.measureText(word).width),
+    }));
+    const fits = (label, factor) => {
+      const room = label.node.w * unit * factor;
+      const lines = Math.max(1, Math.floor((label.node.h * unit * factor) / lineHeight));
       let used = 1;
-      let line = '';
-      for (const word of node.caption.trim().split(/\s+/)) {
-        const longer = line ? `${line} ${word}` : word;
-        if (width(longer) <= room) {
-          line = longer;
+      let line = -space;
+      for (const word of label.words) {
+        if (word > room) return false;
+        if (line + space + word <= room) {
+          line += space + word;
         } else {
-          if (width(word) > room) return false;
           line = word;
           ++used;
         }
@@ -475,7 +479,7 @@ Module.ornix.view = (() => {
       return used <= lines;
     };
     let factor = 1;
-    while (factor < 1.5 && !labels.every((node) => fits(node, factor))) factor += 0.02;
+    while (factor < 1.5 && !measured.every((label) => fits(label, factor))) factor += 0.02;
     return factor;
   }
 

@@ -14,6 +14,8 @@ Module.ornix.page = (() => {
   const page = {
     simulates: () => simulating,
   };
+  // A demonstration keeps nothing, and so reads nothing kept either.
+  host.prepare(!simulating);
 
   page.addPort = async () => {
     const name = await host.requestPort();
