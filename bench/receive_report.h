@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window.h"
-#include "app/receive.h"
+#include "app/link/receive.h"
+#include "app/window/main_window.h"
 
 namespace ornix::bench {
 

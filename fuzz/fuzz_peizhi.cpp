@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/main_window.h"
-#include "config/apply.h"
+#include "app/link/apply.h"
+#include "app/window/main_window.h"
+#include "base/toolkit/controls.h"
 #include "support.h"
-#include "toolkit/controls.h"
 
 namespace {
 
@@ -24,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stopping.line_buffer = line;
     bool stopped = false;
     try {
-        config::peizhi(stopping, config::FailurePolicy::stop_at_first);
-    } catch (const config::RecordError&) {
+        app::apply_line_buffer(stopping, domain::FailurePolicy::stop_at_first);
+    } catch (const domain::RecordError&) {
         stopped = true;
-    } catch (const toolkit::ControlError&) {
+    } catch (const base::ControlError&) {
         stopped = true;
     }
 
     app::MainWindow& skipping = g_skipping.fresh();
     skipping.line_buffer = line;
-    const bool clean = config::peizhi(skipping, config::FailurePolicy::skip_and_continue);
+    const bool clean = app::apply_line_buffer(skipping, domain::FailurePolicy::skip_and_continue);
 
     if (clean == stopped) fuzz::fail("the two policies disagree on whether a step failed");
     if (clean && !fuzz::same_state(stopping, skipping)) {

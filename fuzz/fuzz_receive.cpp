@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/main_window.h"
-#include "app/receive.h"
+#include "app/link/receive.h"
+#include "app/window/main_window.h"
 #include "support.h"
 
 namespace {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = fuzz::as_bytes(data + 1, size - 1);
     app::receive_bytes(w, bytes);
 
-    for (int flag : {w.ConfigReceived, w.SetupAcknowledged, w.WriteAcknowledged}) {
+    for (int flag : {w.config_received, w.setup_acknowledged, w.write_acknowledged}) {
         if (flag != 0 && flag != 1) fuzz::fail("a reply flag outside 0 and 1");
     }
     // The buffer holds at most what arrived since the last line end.

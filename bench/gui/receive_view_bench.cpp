@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "gui/window_view.h"
+#include "hosts/gui/window_view.h"
 #include "receive_report.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The state.range(0) page: 0 RF RADIO, 1 GPRS SETUP (every byte also echoed to its monitor).
 void BM_ReceiveDispatchView(benchmark::State& state) {
     ornix::app::MainWindow w;
-    ornix::gui::WindowView view(w);
+    ornix::hosts::WindowView view(w);
     view.show();
     QApplication::processEvents();
     ornix::bench::feed_reports(state, w, static_cast<int>(state.range(0)),
@@ -29,7 +29,7 @@ void BM_FirstReportView(benchmark::State& state) {
         state.PauseTiming();
         {
             ornix::app::MainWindow w;
-            ornix::gui::WindowView view(w);
+            ornix::hosts::WindowView view(w);
             view.show();
             w.tabs.set_current_page(page);
             QApplication::processEvents();
@@ -54,7 +54,7 @@ BENCHMARK(BM_FirstReportView)
 
 void BM_ReceiveNoiseView(benchmark::State& state) {
     ornix::app::MainWindow w;
-    ornix::gui::WindowView view(w);
+    ornix::hosts::WindowView view(w);
     view.show();
     QApplication::processEvents();
     ornix::bench::feed_noise(state, w, static_cast<int>(state.range(0)),

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/receive.h"
-#include "files/settings_compare.h"
-#include "link/temp_folder.h"
+#include "app/files/settings_compare.h"
+#include "app/link/receive.h"
+#include "app/program/program.h"
+#include "support/temp_folder.h"
 #include "support/virtual_host.h"
 
 namespace ornix::test {
@@ -35,13 +35,13 @@ std::string runaway_line(std::string_view key, std::size_t length) {
 }
 
 // The longest text any control holds, by control, except the line buffer.
-std::size_t longest_text(const app::MainWindow& w, const toolkit::Control* except = nullptr) {
+std::size_t longest_text(const app::MainWindow& w, const base::Control* except = nullptr) {
     std::size_t longest = 0;
-    for (const toolkit::Control* c : w.controls()) {
+    for (const base::Control* c : w.controls()) {
         if (c == except) continue;
-        if (auto* text = dynamic_cast<const toolkit::EditableText*>(c)) {
+        if (auto* text = dynamic_cast<const base::EditableText*>(c)) {
             longest = std::max(longest, text->text().size());
-        } else if (auto* label = dynamic_cast<const toolkit::Label*>(c)) {
+        } else if (auto* label = dynamic_cast<const base::Label*>(c)) {
             longest = std::max(longest, label->caption().size());
         }
     }

@@ -1,0 +1,182 @@
+#include "app/files/file_actions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/files/config_file.h"
+#include "app/program/program.h"
+#include "base/platform/files.h"
+#include "base/platform/text.h"
+
+namespace ornix::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const base::FileDialogRequest kSaveDialog{u"Save", u"setup file(*.ini)|*.ini", {}, {}, true};
+const base::FileDialogRequest kOpenDialog{
+    u"请选择要打开的文件", u"ini文件(*.ini)|*.ini", {}, {}, false};
+
+// The time of a backup in UTC, "20240131T235959.123Z": names sort in the order they were made.
+std::string timestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis));
+    return text;
+}
+
+// A backup's name: the timestamp, and a number when two reads fell in the same millisecond.
+// Only names of this form are the program's own; anything else in the folder is left alone.
+// Compiled on first use rather than at every start of both programs.
+const std::regex& backup_name_pattern() {
+    static const std::regex pattern(R"((\d{8}T\d{6}\.\d{3}Z)(?:-([1-9]\d{0,8}))?\.ini)");
+    return pattern;
+}
+
+std::string backup_name(const std::string& stamp, int number) {
+    std::string name = stamp;
+    if (number > 0) name += '-' + std::to_string(number);
+    name += ".ini";
+    return name;
+}
+
+// Removes the oldest backups beyond the number kept, never `newest` (a clock set back, or
+// backups stamped in the future, must not cost the one just written).
+void prune_backups(const fs::path& folder, const fs::path& newest) {
+    std::vector<std::pair<std::pair<std::string, int>, fs::path>> backups;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(name, m, backup_name_pattern()) || !entry.is_regular_file(ec))
+            continue;
+        if (entry.path() == newest) continue;
+        const int number = m[2].matched ? std::stoi(m[2].str()) : 0;  // at most 9 digits
+        backups.push_back({{m[1].str(), number}, entry.path()});
+    }
+    // The newest counts among the kept.
+    if (backups.size() + 1 <= kBackupsKept) return;
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + kBackupsKept < backups.size() + 1; ++i)
+        fs::remove(backups[i].second, ec);
+}
+
+// Claims a new backup name in the folder: the file is created exclusively, so reads running
+// at the same time never share one. The path, or the reason it failed.
+std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string& failure) {
+    const std::string stamp = timestamp();
+    for (int number = 0; number < 1000; ++number) {
+        fs::path file = folder / backup_name(stamp, number);
+        const int error = base::create_new_file(file);
+        if (error == 0) return file;
+        if (error != EEXIST) {
+            failure = base::error_text(error);
+            return std::nullopt;
+        }
+    }
+    failure = base::error_text(EEXIST);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void install_file_actions(app::Program& p) {
+    // Before the handlers that replace the fields.
+    p.window.load_default_button.on_click.connect_first([&p] { keep_edits(p); });
+    p.window.read_button.on_click.connect_first([&p] {
+        // A click during a read stops it and replaces nothing.
+        if (!p.host.serial().is_open()) keep_edits(p);
+    });
+    p.window.save_file_button.on_click.connect([&p] { save_clicked(p); });
+    p.window.load_file_button.on_click.connect([&p] { load_clicked(p); });
+    p.window.gprs_load_file_button.on_click.connect([&p] { load_clicked(p); });
+}
+
+void save_clicked(app::Program& p) {
+    auto request = kSaveDialog;
+    request.initial_folder = p.settings_folder;
+    // The name last chosen in either dialog is proposed again.
+    request.initial_name = p.window.dialog_file_name;
+    auto chosen = p.host.save_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    if (save_to_path(p.window, *chosen)) mark_editor_clean(p);
+}
+
+void load_clicked(app::Program& p) {
+    p.window.dialog_file_name.clear();
+    auto request = kOpenDialog;
+    request.initial_folder = p.settings_folder;
+    auto chosen = p.host.open_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    keep_edits(p);
+    if (load_from_path(p.window, *chosen) != LoadOutcome::unreadable) mark_editor_clean(p);
+}
+
+fs::path backups_folder(const app::Program& p) {
+    return p.settings_folder / "backups";
+}
+
+std::optional<fs::path> write_backup(app::Program& p) {
+    const fs::path folder = backups_folder(p);
+    std::u16string failure;
+    std::optional<fs::path> file;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        failure = base::from_utf8(ec.message());
+    } else if ((file = claim_backup_name(folder, failure))) {
+        if (auto written = write_file_replacing(*file, file_bytes(p.window))) {
+            fs::remove(*file, ec);
+            file.reset();
+            failure = *written;
+        }
+    }
+    if (!file) {
+        // The read itself succeeded: a warning below its message, not a failure.
+        p.window.append_status(u"\r\nNo backup of this read in " + path_text(folder) + u": " +
+                               failure);
+        return std::nullopt;
+    }
+    prune_backups(folder, *file);
+    return file;
+}
+
+void mark_editor_clean(app::Program& p) {
+    p.clean_editor = file_bytes(p.window);
+    p.clean_revision = p.window.revision;
+}
+
+bool editor_modified(const app::Program& p) {
+    // The file form is encoded from the controls alone: unchanged controls, unchanged form.
+    if (p.window.revision == p.clean_revision) return false;
+    return file_bytes(p.window) != p.clean_editor;
+}
+
+std::optional<fs::path> keep_edits(app::Program& p) {
+    if (!editor_modified(p)) return std::nullopt;
+    return write_backup(p);
+}
+
+}  // namespace ornix::app
