@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.read_button.click();  // Read Config
     if (host.serial().is_open()) fuzz::fail("a read left the port open");
     const bool read = w.status_line.caption().starts_with(u"Read successfully");
-    if (read && w.config_received != 1) fuzz::fail("a read succeeded without a configuration");
+    if (read && program.link.config_received != 1)
+        fuzz::fail("a read succeeded without a configuration");
     if (w.write_button.enabled()) w.write_button.click();  // Write Config
 
     w.tabs.set_current_page(1);  // the GPRS page reads the module

@@ -158,12 +158,8 @@ bool same_gprs_filled(const app::MainWindow& a, const app::MainWindow& b) {
 
 // The state a window keeps outside its controls.
 bool same_form_state(const app::MainWindow& a, const app::MainWindow& b) {
-    return a.line_buffer == b.line_buffer && a.config_received == b.config_received &&
-           a.setup_acknowledged == b.setup_acknowledged &&
-           a.write_acknowledged == b.write_acknowledged && a.records_arrived == b.records_arrived &&
-           same_gprs_filled(a, b) && a.connect_attempt == b.connect_attempt &&
-           a.disp_attempt == b.disp_attempt && a.receiving == b.receiving &&
-           a.port_settling == b.port_settling && a.status_updates == b.status_updates &&
+    return same_gprs_filled(a, b) && a.unset_fields == b.unset_fields &&
+           a.receiving == b.receiving && a.status_updates == b.status_updates &&
            a.file_failure_shown_at == b.file_failure_shown_at &&
            a.dialog_file_name == b.dialog_file_name && a.progress.step == b.progress.step &&
            a.progress.done == b.progress.done && a.progress.total == b.progress.total;
@@ -296,11 +292,7 @@ void copy_looks(const base::Control& from, base::Control& to) {
 // The form-level state, set to the model's. Last, as the reactions to restored values may
 // touch it (the status line counts its updates).
 void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
-    w.line_buffer = model.line_buffer;
-    w.config_received = model.config_received;
-    w.setup_acknowledged = model.setup_acknowledged;
-    w.write_acknowledged = model.write_acknowledged;
-    w.records_arrived = model.records_arrived;
+    w.unset_fields = model.unset_fields;
     w.gprs_filled.clear();
     if (!model.gprs_filled.empty()) {
         const auto& from = model.controls();
@@ -311,10 +303,7 @@ void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
             }
         }
     }
-    w.connect_attempt = model.connect_attempt;
-    w.disp_attempt = model.disp_attempt;
     w.receiving = model.receiving;
-    w.port_settling = model.port_settling;
     w.status_updates = model.status_updates;
     w.file_failure_shown_at = model.file_failure_shown_at;
     w.dialog_file_name = model.dialog_file_name;
@@ -447,6 +436,7 @@ bool ReusedProgram::restore() {
     p.clean_revision = p.window.revision;
     p.listed_ports = model_->listed_ports;
     p.last_outcome = model_->last_outcome;
+    p.link = model_->link;
     // Last: the window's reactions above may have touched the port.
     host_->restart();
     if (!same_host(*model_host_, *host_)) fail("a restarted host differs from a new one");

@@ -29,13 +29,14 @@ void BM_FirstReportView(benchmark::State& state) {
         state.PauseTiming();
         {
             ornix::app::MainWindow w;
+            ornix::app::LinkSession link;
             ornix::hosts::WindowView view(w);
             view.show();
             w.tabs.set_current_page(page);
             QApplication::processEvents();
             state.ResumeTiming();
             for (char byte : ornix::bench::kReport)
-                ornix::app::receive_bytes(w, std::string_view(&byte, 1));
+                ornix::app::receive_bytes(link, w, std::string_view(&byte, 1));
             QApplication::processEvents();
             state.PauseTiming();
         }

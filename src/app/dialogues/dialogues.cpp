@@ -11,6 +11,7 @@
 #include "app/link/serial_control.h"
 #include "app/program/program.h"
 #include "app/window/reactions.h"
+#include "app/window/unset_fields.h"
 #include "base/platform/text.h"
 #include "domain/records/layout.h"
 #include "domain/records/values.h"
@@ -18,12 +19,6 @@
 namespace ornix::app {
 
 namespace {
-
-using app::Exchange;
-using app::MainWindow;
-using app::Outcome;
-using app::Program;
-using app::wait_ms;
 
 constexpr std::u16string_view kReadCaption = u"Read Config";
 constexpr std::u16string_view kStopCaption = u"Stop";
@@ -61,19 +56,20 @@ void append_line(MainWindow& w, std::u16string_view text) {
     w.append_status(text);
 }
 
-// The records a write sends back, which a read must have brought.
-std::vector<std::u16string> missing_records(const MainWindow& w) {
+// The records a write sends back, which a read must have brought: all the tracker reports but
+// those of features its model lacks.
+std::vector<std::u16string> missing_records(const LinkSession& link, const MainWindow& w) {
     std::vector<std::u16string> missing;
     for (const domain::RecordLayout* row : domain::write_order()) {
-        if (!(w.records_arrived & (std::uint64_t{1} << row->key))) {
+        if (domain::required_on_read(*row, w) && !link.record_arrived(row->key)) {
             missing.push_back(domain::decimal(row->key / 10) + domain::decimal(row->key % 10));
         }
     }
     return missing;
 }
 
-int records_count(const MainWindow& w) {
-    return std::popcount(w.records_arrived);
+int records_count(const LinkSession& link) {
+    return std::popcount(link.records_arrived);
 }
 
 // After the first record the rest are still on their way: the port stays open while they keep
@@ -84,29 +80,30 @@ constexpr int kMoreRecordWaits = 10;
 // records.
 Outcome request_records(Exchange& ex) {
     MainWindow& w = ex.program.window;
+    LinkSession& link = ex.program.link;
     w.show_status(u"Connection is successful" + std::u16string(kCrLf));
-    w.config_received = 0;
+    link.config_received = 0;
     bool received = false;
-    for (w.disp_attempt = 1; w.disp_attempt <= kDispAttempts; ++w.disp_attempt) {
-        w.show_progress(u"Asking for the records: request", w.disp_attempt, kDispAttempts);
+    for (link.disp_attempt = 1; link.disp_attempt <= kDispAttempts; ++link.disp_attempt) {
+        w.show_progress(u"Asking for the records: request", link.disp_attempt, kDispAttempts);
         ex.send(u"\r\nDISP\r\n");
         ex.wait(500);
-        if (w.config_received == 1) {
+        if (link.config_received == 1) {
             received = true;
             break;
         }
         w.append_status(u"Read Error..Again  try  read..........");
     }
-    w.setup_acknowledged = 0;
+    link.setup_acknowledged = 0;
     // The rest of the records arrive in this wait, or in the next ones while they keep coming.
     ex.wait(500);
     if (!received) return Outcome::failed(u"no record after DISP");
-    for (int more = 0; more < kMoreRecordWaits && !missing_records(w).empty(); ++more) {
-        const int before = records_count(w);
+    for (int more = 0; more < kMoreRecordWaits && !missing_records(link, w).empty(); ++more) {
+        const int before = records_count(link);
         ex.wait(500);
-        if (records_count(w) == before) break;
+        if (records_count(link) == before) break;
     }
-    if (auto missing = missing_records(w); !missing.empty()) {
+    if (auto missing = missing_records(link, w); !missing.empty()) {
         return Outcome::incomplete(std::move(missing));
     }
     return Outcome::success();
@@ -115,16 +112,17 @@ Outcome request_records(Exchange& ex) {
 // SETUP every 500 ms while the user restarts the tracker, until it answers with an SE line.
 Outcome handshake(Exchange& ex) {
     MainWindow& w = ex.program.window;
-    for (w.connect_attempt = 1;; ++w.connect_attempt) {
+    LinkSession& link = ex.program.link;
+    for (link.connect_attempt = 1;; ++link.connect_attempt) {
         w.show_status(u"Please restart ORNIX......Connection " +
-                      domain::decimal(w.connect_attempt) + u"/30Times......");
-        w.show_progress(u"Handshake attempt", w.connect_attempt, kConnectAttempts);
+                      domain::decimal(link.connect_attempt) + u"/30Times......");
+        w.show_progress(u"Handshake attempt", link.connect_attempt, kConnectAttempts);
         ex.send(u"\r\nSETUP\r\n");
-        if (w.connect_attempt >= kConnectAttempts) {
+        if (link.connect_attempt >= kConnectAttempts) {
             append_line(w, kConnectionFails);
             return Outcome::failed(std::u16string(kConnectionFails));
         }
-        if (w.setup_acknowledged == 1) return request_records(ex);
+        if (link.setup_acknowledged == 1) return request_records(ex);
         ex.wait(500);
     }
 }
@@ -136,12 +134,12 @@ Outcome read_from_tracker(Exchange& ex) {
     w.read_button.set_caption(std::u16string(kStopCaption));
     w.write_button.set_enabled(false);
     if (w.com_port.text().empty()) {
-        w.show_status(std::u16string(app::kChoosePortFirst));
-        return Outcome::failed(std::u16string(app::kChoosePortFirst));
+        w.show_status(std::u16string(kChoosePortFirst));
+        return Outcome::failed(std::u16string(kChoosePortFirst));
     }
     if (!usable_port_text(w.com_port.text())) w.com_port.set_text(u"COM1");
-    app::store_port_settings(p, w.com_port.text());
-    ex.start(app::Speed::baud4800);
+    store_port_settings(p, w.com_port.text());
+    ex.start(Speed::baud4800);
     ex.wait(100);
     ex.send(kCrLf);
     ex.write(kPreamble);
@@ -150,7 +148,7 @@ Outcome read_from_tracker(Exchange& ex) {
     ex.write(kPreamble);
     ex.wait(300);
     p.host.serial().close();
-    ex.start(app::Speed::baud9600);
+    ex.start(Speed::baud9600);
     return handshake(ex);
 }
 
@@ -160,13 +158,16 @@ void show_read(Program& p, const Outcome& outcome) {
     if (p.host.serial().is_open()) p.host.serial().close();
     w.read_button.set_enabled(true);
     w.read_button.set_caption(std::u16string(kReadCaption));
-    w.line_buffer.clear();
+    p.link.line_buffer.clear();
+    note_read_reset(w, p.link.records_arrived);
+    w.read_incomplete = outcome.kind == Outcome::Kind::incomplete;
     w.write_button.set_enabled(outcome.ok());
+    enable_write_when_set(w);
     switch (outcome.kind) {
         case Outcome::Kind::success:
             w.show_status(u"Read successfully");
-            app::write_backup(p);
-            app::mark_editor_clean(p);
+            write_backup(p);
+            mark_editor_clean(p);
             break;
         case Outcome::Kind::failed:
             // The read has said why as it went: no answer, no records, or the port.
@@ -187,25 +188,22 @@ void show_read(Program& p, const Outcome& outcome) {
     }
 }
 
-void read_clicked(Program& p) {
+}  // namespace
+
+Outcome read_config(Program& p) {
     MainWindow& w = p.window;
-    if (p.exchange_running()) {
-        // Stop: taken once; the read ends at its next step.
-        p.request_stop();
-        w.read_button.set_enabled(false);
-        return;
-    }
     bool started = false;
-    run_exchange(
+    return run_exchange(
         p, &w.read_button,
         [&](Exchange& ex) {
+            // An open port here is the GPRS page's: the read closes it and does not start.
+            if (!p.host.serial().is_open()) keep_edits(p);
             reset_editor(w);
-            w.config_received = 0;
-            w.records_arrived = 0;
+            p.link.config_received = 0;
+            p.link.records_arrived = 0;
             w.monitor.set_text(u"");
-            w.setup_acknowledged = 0;
-            app::wait_ms(p, 100);
-            // An open port here is the GPRS page's: this click closes it, no read starts.
+            p.link.setup_acknowledged = 0;
+            wait_ms(p, 100);
             if (p.host.serial().is_open()) {
                 p.host.serial().close();
                 return Outcome::stopped();
@@ -217,6 +215,8 @@ void read_clicked(Program& p) {
             if (started) show_read(p, outcome);
         });
 }
+
+namespace {
 
 // ---- Write Config ----
 
@@ -250,7 +250,7 @@ Outcome send_records(Exchange& ex, WriteNotes& notes) {
         auto writes = domain::encode_record(w, key, domain::Form::tracker);
         if (key == 28 && writes.empty()) notes.left_out = domain::check_mic_e_message(w);
         // Only an acknowledgement after the last record sent tells that all were taken.
-        if (!writes.empty()) w.write_acknowledged = 0;
+        if (!writes.empty()) ex.program.link.write_acknowledged = 0;
         for (const auto& text : writes) ex.send(text);
         if ((key == 25 || key == 26 || key == 27) && empty_path_record(writes)) {
             w.monitor.set_text(path_box(w, key).text());
@@ -258,15 +258,21 @@ Outcome send_records(Exchange& ex, WriteNotes& notes) {
         if (auto ms = row->pause_after(writes)) ex.wait(ms);
     }
     notes.ran_to_end = true;
-    if (w.write_acknowledged != 1) return Outcome::failed(std::u16string(kWriteFailure));
-    w.write_acknowledged = 0;
+    LinkSession& link = ex.program.link;
+    if (link.write_acknowledged != 1) return Outcome::failed(std::u16string(kWriteFailure));
+    link.write_acknowledged = 0;
     return Outcome::success();
 }
 
 Outcome write_to_tracker(Exchange& ex, WriteNotes& notes) {
     Program& p = ex.program;
     MainWindow& w = p.window;
-    w.write_acknowledged = 0;
+    if (auto keys = records_without_value(w); !keys.empty()) {
+        return Outcome::failed(u"Write refused, no value for records " + record_keys_text(keys) +
+                               u": the tracker did not report them. Load a file or the defaults "
+                               u"that set them.");
+    }
+    p.link.write_acknowledged = 0;
     // A port someone else holds open (the GPRS page) is used as it is.
     ex.open();
     w.show_status(u"Writing ...... ");
@@ -299,21 +305,34 @@ void show_write(Program& p, const Outcome& outcome, const WriteNotes& notes) {
     w.write_button.set_enabled(true);
     if (p.host.serial().is_open()) p.host.serial().close();
     // A write stopped by a check keeps what the receive side last assembled.
-    if (notes.ran_to_end) w.line_buffer.clear();
+    if (notes.ran_to_end) p.link.line_buffer.clear();
+}
+
+void read_clicked(Program& p) {
+    if (p.exchange_running()) {
+        // Stop: taken once; the read ends at its next step.
+        p.request_stop();
+        p.window.read_button.set_enabled(false);
+        return;
+    }
+    read_config(p);
 }
 
 void write_clicked(Program& p) {
-    WriteNotes notes;
     // What is sent, as it stands when the write starts, for a read-back to compare with.
     std::optional<SentConfiguration> sent;
     if (verify_after_write(p)) sent = sent_configuration(p.window);
-    run_exchange(
-        p, nullptr, [&](Exchange& ex) { return write_to_tracker(ex, notes); },
-        [&](const Outcome& outcome) { show_write(p, outcome, notes); });
-    if (sent && p.last_outcome && p.last_outcome->ok()) read_back_and_report(p, *sent);
+    if (write_config(p).ok() && sent) read_back_and_report(p, *sent);
 }
 
 }  // namespace
+
+Outcome write_config(Program& p) {
+    WriteNotes notes;
+    return run_exchange(
+        p, nullptr, [&](Exchange& ex) { return write_to_tracker(ex, notes); },
+        [&](const Outcome& outcome) { show_write(p, outcome, notes); });
+}
 
 void install_dialogues(Program& p) {
     p.window.read_button.on_click.connect([&p] { read_clicked(p); });

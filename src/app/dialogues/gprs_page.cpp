@@ -17,6 +17,8 @@
 
 namespace ornix::app {
 
+using namespace ornix::domain;
+
 namespace {
 
 constexpr int kRadioPage = 0;
@@ -50,11 +52,11 @@ std::u16string hex_digits(char16_t ch) {
 using Writes = std::vector<std::u16string>;
 struct Step {
     std::u16string_view text;
-    Writes (*from_page)(const app::MainWindow& w) = nullptr;
+    Writes (*from_page)(const MainWindow& w) = nullptr;
     std::uint32_t wait_ms = 0;
 };
 
-void run_steps(app::Exchange& ex, std::span<const Step> steps) {
+void run_steps(Exchange& ex, std::span<const Step> steps) {
     for (const Step& step : steps) {
         if (!step.text.empty()) ex.send(step.text);
         if (step.from_page) {
@@ -78,13 +80,13 @@ constexpr Step kRead[] = {
 };
 
 // Record 29 reads the same on the line as in a file; the tracker takes it with CR LF.
-Writes record_29(const app::MainWindow& w) {
+Writes record_29(const MainWindow& w) {
     return {*domain::record_line(w, 29, domain::Form::file) + u"\r\n"};
 }
 
 // The login packet command: the login line hex-encoded inside "AT+CIPPACK=1,"...". Seen on the
 // line the writes join into one command.
-Writes login_packet(const app::MainWindow& w) {
+Writes login_packet(const MainWindow& w) {
     Writes writes{u"AT+CIPPACK=1,\"" + std::u16string(kUserHex)};
     for (char16_t ch : w.gprs_callsign.text() + u"-" + w.gprs_ssid.text())
         writes.push_back(hex_digits(ch));
@@ -96,11 +98,11 @@ Writes login_packet(const app::MainWindow& w) {
 }
 
 // The module is always given the standard port, whatever the PORT box shows.
-Writes server_command(const app::MainWindow& w) {
+Writes server_command(const MainWindow& w) {
     return {u"AT+CIPSCONT=0,\"TCP\",\"" + w.server.text() + u"\",14580,2,C\r\n"};
 }
 
-Writes apn_command(const app::MainWindow& w) {
+Writes apn_command(const MainWindow& w) {
     if (w.apn_enabled.value() != base::CheckBox::ticked) return {};
     return {u"AT+CSTT=\"" + w.apn.text() + u"\",\"" + w.apn_user.text() + u"\",\"" +
             w.apn_password.text() + u"\"\r\n"};
@@ -130,14 +132,14 @@ constexpr Step kQueryAfterSave[] = {
 };
 
 // A line of the page monitor, where the page's outcomes are shown.
-void show_on_page(app::MainWindow& w, std::u16string_view text) {
+void show_on_page(MainWindow& w, std::u16string_view text) {
     std::u16string monitor = w.gprs_monitor.text();
     if (!monitor.empty() && !monitor.ends_with(u"\n")) monitor += u"\r\n";
     w.gprs_monitor.set_text(monitor + std::u16string(text) + u"\r\n");
 }
 
-std::u16string outcome_text(std::u16string_view what, const app::Outcome& outcome) {
-    using Kind = app::Outcome::Kind;
+std::u16string outcome_text(std::u16string_view what, const Outcome& outcome) {
+    using Kind = Outcome::Kind;
     switch (outcome.kind) {
         case Kind::success:
             return std::u16string(what) + u": done";
@@ -153,60 +155,64 @@ std::u16string outcome_text(std::u16string_view what, const app::Outcome& outcom
 }
 
 // The port as the sequences need it: open already, or opened at 9600 baud.
-void port_ready(app::Exchange& ex) {
-    if (!ex.program.host.serial().is_open()) ex.start(app::Speed::baud9600);
+void port_ready(Exchange& ex) {
+    if (!ex.program.host.serial().is_open()) ex.start(Speed::baud9600);
 }
 
 // The module answered a sequence when one of its replies filled a field of the page.
-app::Outcome module_answered(const app::MainWindow& w) {
-    if (w.gprs_filled.empty()) return app::Outcome::failed(u"no answer from the GPRS module");
-    return app::Outcome::success();
+Outcome module_answered(const MainWindow& w) {
+    if (w.gprs_filled.empty()) return Outcome::failed(u"no answer from the GPRS module");
+    return Outcome::success();
 }
 
 // A read of the page's fields from the module: page entry or "Read".
-app::Outcome read_module(app::Exchange& ex, std::span<const Step> steps) {
+Outcome read_module(Exchange& ex, std::span<const Step> steps) {
     port_ready(ex);
     run_steps(ex, steps);
     return module_answered(ex.program.window);
 }
 
-void select_gprs_page(app::Program& p) {
-    app::MainWindow& w = p.window;
+}  // namespace
+
+Outcome enter_gprs_page(Program& p) {
+    MainWindow& w = p.window;
     w.gprs_monitor.set_text(std::u16string(kStartRead));
     reset_gprs_page(w);
-    app::run_exchange(
-        p, nullptr, [](app::Exchange& ex) { return read_module(ex, kPageEntry); },
-        [&w](const app::Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
+    return run_exchange(
+        p, nullptr, [](Exchange& ex) { return read_module(ex, kPageEntry); },
+        [&w](const Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
 }
 
-void select_radio_page(app::Program& p) {
-    app::MainWindow& w = p.window;
+Outcome leave_gprs_page(Program& p) {
+    MainWindow& w = p.window;
     w.monitor.set_text(u"first");
-    app::run_exchange(
+    return run_exchange(
         p, nullptr,
-        [](app::Exchange& ex) {
+        [](Exchange& ex) {
             port_ready(ex);
             ex.send(u"\r\nGPRS0\r\n");
-            return app::Outcome::success();
+            return Outcome::success();
         },
-        [&p](const app::Outcome&) {
+        [&p](const Outcome&) {
             // Tracker mode holds no port: the next dialogue opens it at the speed it needs.
             if (p.host.serial().is_open()) p.host.serial().close();
         });
 }
 
-void read_clicked(app::Program& p) {
-    app::MainWindow& w = p.window;
+Outcome read_gprs_module(Program& p) {
+    MainWindow& w = p.window;
     w.gprs_monitor.set_text(std::u16string(kStartRead));
     reset_gprs_page(w);
-    app::run_exchange(
-        p, nullptr, [](app::Exchange& ex) { return read_module(ex, kRead); },
-        [&w](const app::Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
+    return run_exchange(
+        p, nullptr, [](Exchange& ex) { return read_module(ex, kRead); },
+        [&w](const Outcome& outcome) { show_on_page(w, outcome_text(u"Read", outcome)); });
 }
+
+namespace {
 
 // What "Save and Write" would send that nobody filled: the module's login and server, and the
 // APN when ticked. Sending them empty would wipe the module's own settings.
-std::optional<std::u16string> unfilled_fields(const app::MainWindow& w) {
+std::optional<std::u16string> unfilled_fields(const MainWindow& w) {
     std::u16string names;
     const std::pair<const base::EditableText*, std::u16string_view> needed[] = {
         {&w.gprs_callsign, u"callsign"}, {&w.passcode, u"passcode"}, {&w.server, u"server"}};
@@ -221,16 +227,18 @@ std::optional<std::u16string> unfilled_fields(const app::MainWindow& w) {
     return u"nothing sent: neither the module nor you filled " + names;
 }
 
-void save_and_write_clicked(app::Program& p) {
-    app::MainWindow& w = p.window;
-    app::run_exchange(
+}  // namespace
+
+Outcome save_and_write_gprs(Program& p) {
+    MainWindow& w = p.window;
+    return run_exchange(
         p, nullptr,
-        [&w](app::Exchange& ex) {
-            if (auto unfilled = unfilled_fields(w)) return app::Outcome::failed(*unfilled);
+        [&w](Exchange& ex) {
+            if (auto unfilled = unfilled_fields(w)) return Outcome::failed(*unfilled);
             // The module takes an impossible login without a word and then cannot log in.
             if (auto refused =
                     check_login(w.gprs_callsign.text(), w.gprs_ssid.text(), w.passcode.text())) {
-                return app::Outcome::failed(*refused);
+                return Outcome::failed(*refused);
             }
             if (auto warning = passcode_mismatch(w.gprs_callsign.text(), w.passcode.text())) {
                 w.show_status(*warning);
@@ -242,14 +250,12 @@ void save_and_write_clicked(app::Program& p) {
             run_steps(ex, kQueryAfterSave);
             return module_answered(w);
         },
-        [&w](const app::Outcome& outcome) {
+        [&w](const Outcome& outcome) {
             show_on_page(w, outcome_text(u"Save and Write", outcome));
         });
 }
 
-}  // namespace
-
-void reset_gprs_page(app::MainWindow& w) {
+void reset_gprs_page(MainWindow& w) {
     for (base::TextBox* box : {&w.gprs_callsign, &w.passcode}) box->set_text(u"");
     for (base::ComboBox* box : {&w.server, &w.gprs_ssid}) box->set_text(u"");
     for (base::TextBox* box : {&w.server_port, &w.apn, &w.apn_user, &w.apn_password})
@@ -261,15 +267,15 @@ void reset_gprs_page(app::MainWindow& w) {
     w.gprs_filled.clear();
 }
 
-void install_gprs_page(app::Program& p) {
-    app::MainWindow& w = p.window;
+void install_gprs_page(Program& p) {
+    MainWindow& w = p.window;
     w.tabs.on_page_change.connect([&p](int) {
         switch (p.window.tabs.current_page()) {
             case kGprsPage:
-                select_gprs_page(p);
+                enter_gprs_page(p);
                 break;
             case kRadioPage:
-                select_radio_page(p);
+                leave_gprs_page(p);
                 break;
             default:
                 break;
@@ -285,8 +291,8 @@ void install_gprs_page(app::Program& p) {
     for (base::ComboBox* box : {&w.server, &w.gprs_ssid}) {
         box->on_pick.connect([&w, box] { w.gprs_filled.insert(box); });
     }
-    w.gprs_read_button.on_click.connect([&p] { read_clicked(p); });
-    w.gprs_write_button.on_click.connect([&p] { save_and_write_clicked(p); });
+    w.gprs_read_button.on_click.connect([&p] { read_gprs_module(p); });
+    w.gprs_write_button.on_click.connect([&p] { save_and_write_gprs(p); });
 }
 
 }  // namespace ornix::app

@@ -19,9 +19,9 @@ namespace ornix::app {
 // editor's fields at the time.
 struct SentConfiguration {
     std::map<int, std::optional<std::u16string>> records;
-    std::vector<app::SettingValue> fields;
+    std::vector<SettingValue> fields;
 };
-SentConfiguration sent_configuration(const app::MainWindow& w);
+SentConfiguration sent_configuration(const MainWindow& w);
 
 struct Mismatch {
     std::string field;  // a field name, or "record NN" when no single field shows it
@@ -32,15 +32,15 @@ struct Mismatch {
 // The fields of every record that the tracker reports other than it was sent. Records are
 // compared as sent, so a field the tracker is never sent (a virtual GPS report while virtual
 // GPS is off) is not a mismatch.
-std::vector<Mismatch> mismatches(const SentConfiguration& sent, const app::MainWindow& read_back);
+std::vector<Mismatch> mismatches(const SentConfiguration& sent, const MainWindow& read_back);
 
 // The window's "Verify after write", kept in the program's own settings file in the settings
 // folder (not in the port settings file); off until switched on.
-bool verify_after_write(const app::Program& p);
-void set_verify_after_write(app::Program& p, bool on);
+bool verify_after_write(const Program& p);
+void set_verify_after_write(Program& p, bool on);
 
 // Reads the tracker back through Read Config and ends the status line with the verdict: the
 // write's status, then "Verified: ..." or each field that differs.
-void read_back_and_report(app::Program& p, const SentConfiguration& sent);
+void read_back_and_report(Program& p, const SentConfiguration& sent);
 
 }  // namespace ornix::app

@@ -1,9 +1,11 @@
 #include "app/files/config_file.h"
 
+#include "app/window/unset_fields.h"
+
 #include <algorithm>
 
-#include "app/link/apply.h"
 #include "app/window/main_window.h"
+#include "app/window/unset_fields.h"
 #include "base/platform/files.h"
 #include "base/platform/text.h"
 #include "domain/records/layout.h"
@@ -38,7 +40,7 @@ std::u16string path_text(const fs::path& path) {
 #endif
 }
 
-std::optional<std::u16string> save_check(const app::MainWindow& w) {
+std::optional<std::u16string> save_check(const MainWindow& w) {
     if (auto message = domain::check_offsets(w)) return message;
     if (auto message = domain::check_frequency(w)) return message;
     for (int path = 1; path <= 3; ++path) {
@@ -47,7 +49,7 @@ std::optional<std::u16string> save_check(const app::MainWindow& w) {
     return std::nullopt;
 }
 
-std::u16string file_text(const app::MainWindow& w) {
+std::u16string file_text(const MainWindow& w) {
     std::u16string text = u"[PELTA]" + kCrLf + kCrLf;
     for (int key : domain::file_order()) {
         // One element in the file form; no line end of its own, and none to strip.
@@ -58,7 +60,7 @@ std::u16string file_text(const app::MainWindow& w) {
     return text.append(u"<end>").append(kCrLf).append(kCrLf);
 }
 
-std::string file_bytes(const app::MainWindow& w) {
+std::string file_bytes(const MainWindow& w) {
     return base::to_codepage(file_text(w));
 }
 
@@ -78,13 +80,13 @@ namespace {
 
 // A save's or load's failure on the status line, remembered so that a later clean one can
 // take it away.
-void show_file_failure(app::MainWindow& w, std::u16string text) {
+void show_file_failure(MainWindow& w, std::u16string text) {
     w.show_status(std::move(text));
     w.file_failure_shown_at = w.status_updates;
 }
 
 // A clean save or load: a failure text of an earlier one that still stands is stale.
-void clear_stale_file_failure(app::MainWindow& w) {
+void clear_stale_file_failure(MainWindow& w) {
     if (w.file_failure_shown_at != 0 && w.file_failure_shown_at == w.status_updates) {
         w.show_status(u"");
     }
@@ -93,7 +95,7 @@ void clear_stale_file_failure(app::MainWindow& w) {
 
 }  // namespace
 
-bool save_to_path(app::MainWindow& w, const fs::path& path) {
+bool save_to_path(MainWindow& w, const fs::path& path) {
     if (auto message = save_check(w)) {
         show_file_failure(w, *message);
         return false;
@@ -126,7 +128,7 @@ std::optional<std::u16string> read_settings_file(const fs::path& path, std::stri
     return std::nullopt;
 }
 
-LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
+LoadOutcome load_from_path(MainWindow& w, const fs::path& path) {
     std::string bytes;
     if (auto failure = read_settings_file(path, bytes)) {
         w.monitor.set_text(path_text(path) + kCrLf + kCrLf);
@@ -136,7 +138,7 @@ LoadOutcome load_from_path(app::MainWindow& w, const fs::path& path) {
     return load_bytes(w, path, bytes);
 }
 
-LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_view bytes) {
+LoadOutcome load_bytes(MainWindow& w, const fs::path& path, std::string_view bytes) {
     // The monitor text is built here and shown once: setting it per line would copy and
     // compare all of it each time, which is quadratic in the file.
     // Trimmed back to the bound each time it grows a quarter past it: a constant cost per
@@ -153,18 +155,19 @@ LoadOutcome load_bytes(app::MainWindow& w, const fs::path& path, std::string_vie
     std::size_t number = 0;
     for_each_line(bytes, [&](std::string_view line) {
         ++number;
-        w.line_buffer = base::from_codepage(line);
+        const std::u16string text = base::from_codepage(line);
         // A text box ends at a NUL (record 15 carries one); the monitor shows the line without
         // it, so its line ends stay.
-        for (char16_t ch : w.line_buffer.text()) {
+        for (char16_t ch : text) {
             if (ch != u'\0') monitor += ch;
         }
         monitor += kCrLf;
         if (monitor.size() > kTrimAt) keep_newest(kMonitorLimit);
-        if (!app::apply_line_buffer(w, domain::FailurePolicy::skip_and_continue) &&
+        if (!domain::apply_line(w, text, domain::FailurePolicy::skip_and_continue) &&
             first_failure == 0) {
             first_failure = number;
         }
+        note_record_set(w, domain::line_key(text));
     });
     keep_newest(kMonitorLimit);
     w.monitor.set_text(std::move(monitor));

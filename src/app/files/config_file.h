@@ -16,11 +16,11 @@ namespace ornix::app {
 
 // The first check that stops a save (map offsets, frequency, path lengths, in record order),
 // or nullopt when the window can be saved.
-std::optional<std::u16string> save_check(const app::MainWindow& w);
+std::optional<std::u16string> save_check(const MainWindow& w);
 
 // The whole file as text and as bytes. No checks: a record that cannot be built is left out.
-std::u16string file_text(const app::MainWindow& w);
-std::string file_bytes(const app::MainWindow& w);
+std::u16string file_text(const MainWindow& w);
+std::string file_bytes(const MainWindow& w);
 
 // Replaces the target with the bytes atomically (platform/files.h): an existing file is either
 // replaced whole or left as it was. The message on failure ("Cannot write mine.ini: ...").
@@ -48,7 +48,7 @@ std::optional<std::u16string> read_settings_file(const std::filesystem::path& pa
 
 // Save to a chosen path: the checks, then the file. On failure status_line says why, nothing is
 // written and false is returned. A save that left record 28 out says so on status_line too.
-bool save_to_path(app::MainWindow& w, const std::filesystem::path& path);
+bool save_to_path(MainWindow& w, const std::filesystem::path& path);
 
 // Calls `each` with every line of the bytes: a CR ends a line and an LF right after it goes
 // with it; an LF alone stays part of the line; a last line without a line end still counts.
@@ -73,11 +73,10 @@ enum class LoadOutcome {
 // the record application, a step that cannot be carried out is skipped and the load goes on.
 // status_line names the file and the first line that could not be applied, or why the file could
 // not be loaded; a clean load shows nothing.
-LoadOutcome load_from_path(app::MainWindow& w, const std::filesystem::path& path);
+LoadOutcome load_from_path(MainWindow& w, const std::filesystem::path& path);
 
 // The load of the bytes of `path`, already read (read_settings_file).
-LoadOutcome load_bytes(app::MainWindow& w, const std::filesystem::path& path,
-                       std::string_view bytes);
+LoadOutcome load_bytes(MainWindow& w, const std::filesystem::path& path, std::string_view bytes);
 
 // A path as the window shows it.
 std::u16string path_text(const std::filesystem::path& path);

@@ -180,8 +180,8 @@ bool assign(Control& c, std::u16string_view value) {
 }  // namespace
 
 std::vector<FieldInfo> field_infos() {
-    app::MainWindow w;
-    app::load_defaults(w);
+    MainWindow w;
+    load_defaults(w);
     std::vector<FieldInfo> infos;
     for (const auto& v : setting_values(w)) {
         infos.push_back({v.control, v.caption, accepts(w.get<Control>(v.control)), v.field});
@@ -189,7 +189,7 @@ std::vector<FieldInfo> field_infos() {
     return infos;
 }
 
-std::optional<std::string> set_field(app::MainWindow& w, std::string_view name,
+std::optional<std::string> set_field(MainWindow& w, std::string_view name,
                                      std::u16string_view value) {
     const auto values = setting_values(w);
     const auto it = std::find_if(values.begin(), values.end(),

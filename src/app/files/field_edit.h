@@ -26,7 +26,7 @@ std::vector<FieldInfo> field_infos();
 // Sets the field called name to value as typed or picked by a user. Returns nullopt when done;
 // otherwise the reason, naming the field and what it accepts (a value that a write would
 // refuse, an SSID of 99, is refused too). After a refusal the window is not to be used.
-std::optional<std::string> set_field(app::MainWindow& w, std::string_view name,
+std::optional<std::string> set_field(MainWindow& w, std::string_view name,
                                      std::u16string_view value);
 
 // "name=value" split at the first "=", for --set; nullopt when there is no "=".

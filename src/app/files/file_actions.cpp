@@ -13,6 +13,7 @@
 
 #include "app/files/config_file.h"
 #include "app/program/program.h"
+#include "app/window/unset_fields.h"
 #include "base/platform/files.h"
 #include "base/platform/text.h"
 
@@ -100,19 +101,15 @@ std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string
 
 }  // namespace
 
-void install_file_actions(app::Program& p) {
+void install_file_actions(Program& p) {
     // Before the handlers that replace the fields.
     p.window.load_default_button.on_click.connect_first([&p] { keep_edits(p); });
-    p.window.read_button.on_click.connect_first([&p] {
-        // A click during a read stops it and replaces nothing.
-        if (!p.host.serial().is_open()) keep_edits(p);
-    });
     p.window.save_file_button.on_click.connect([&p] { save_clicked(p); });
     p.window.load_file_button.on_click.connect([&p] { load_clicked(p); });
     p.window.gprs_load_file_button.on_click.connect([&p] { load_clicked(p); });
 }
 
-void save_clicked(app::Program& p) {
+void save_clicked(Program& p) {
     auto request = kSaveDialog;
     request.initial_folder = p.settings_folder;
     // The name last chosen in either dialog is proposed again.
@@ -123,7 +120,7 @@ void save_clicked(app::Program& p) {
     if (save_to_path(p.window, *chosen)) mark_editor_clean(p);
 }
 
-void load_clicked(app::Program& p) {
+void load_clicked(Program& p) {
     p.window.dialog_file_name.clear();
     auto request = kOpenDialog;
     request.initial_folder = p.settings_folder;
@@ -132,13 +129,14 @@ void load_clicked(app::Program& p) {
     p.window.dialog_file_name = path_text(*chosen);
     keep_edits(p);
     if (load_from_path(p.window, *chosen) != LoadOutcome::unreadable) mark_editor_clean(p);
+    enable_write_when_set(p.window);
 }
 
-fs::path backups_folder(const app::Program& p) {
+fs::path backups_folder(const Program& p) {
     return p.settings_folder / "backups";
 }
 
-std::optional<fs::path> write_backup(app::Program& p) {
+std::optional<fs::path> write_backup(Program& p) {
     const fs::path folder = backups_folder(p);
     std::u16string failure;
     std::optional<fs::path> file;
@@ -163,18 +161,18 @@ std::optional<fs::path> write_backup(app::Program& p) {
     return file;
 }
 
-void mark_editor_clean(app::Program& p) {
+void mark_editor_clean(Program& p) {
     p.clean_editor = file_bytes(p.window);
     p.clean_revision = p.window.revision;
 }
 
-bool editor_modified(const app::Program& p) {
+bool editor_modified(const Program& p) {
     // The file form is encoded from the controls alone: unchanged controls, unchanged form.
     if (p.window.revision == p.clean_revision) return false;
     return file_bytes(p.window) != p.clean_editor;
 }
 
-std::optional<fs::path> keep_edits(app::Program& p) {
+std::optional<fs::path> keep_edits(Program& p) {
     if (!editor_modified(p)) return std::nullopt;
     return write_backup(p);
 }

@@ -13,30 +13,30 @@ namespace ornix::app {
 
 // Connects save_file_button (Save to file) and load_file_button, gprs_load_file_button (Load file,
 // on either page).
-void install_file_actions(app::Program& p);
+void install_file_actions(Program& p);
 
 // The buttons' dialogues: the host's file dialog, then the save or load of the chosen path.
-void save_clicked(app::Program& p);
-void load_clicked(app::Program& p);
+void save_clicked(Program& p);
+void load_clicked(Program& p);
 
 // How many backups the backups folder keeps: the newest.
 inline constexpr std::size_t kBackupsKept = 100;
 
 // The folder of the backups, beside the port settings file.
-std::filesystem::path backups_folder(const app::Program& p);
+std::filesystem::path backups_folder(const Program& p);
 
 // Call after every successful Read Config: saves what was read, in the file form, as a new
 // timestamped file in the backups folder, and removes the oldest beyond kBackupsKept. It makes
 // none of a save's checks (it records what the tracker holds). The file written; when it
 // could not be written, nullopt, and status_line gets a warning below what it shows.
-std::optional<std::filesystem::path> write_backup(app::Program& p);
+std::optional<std::filesystem::path> write_backup(Program& p);
 
 // The editor as last read, loaded or saved, to tell whether it holds edits of the user's.
-void mark_editor_clean(app::Program& p);
-bool editor_modified(const app::Program& p);
+void mark_editor_clean(Program& p);
+bool editor_modified(const Program& p);
 // Call before Read Config, Load Default or Load file replace the fields: an editor holding edits
 // is kept as a backup first, which Load file can bring back. The file written, or nullopt when
 // there was nothing to keep or it could not be written.
-std::optional<std::filesystem::path> keep_edits(app::Program& p);
+std::optional<std::filesystem::path> keep_edits(Program& p);
 
 }  // namespace ornix::app

@@ -16,34 +16,37 @@ SettingValue value_of(const Control& c, const domain::RecordLayout& row,
                       const domain::FieldSlot& slot) {
     SettingValue v{
         std::string(domain::field_name(slot.field)), row.key, std::u16string(slot.caption), {}, {}};
-    if (const auto* text = dynamic_cast<const TextBox*>(&c)) {
-        v.field = text->text();
-    } else if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) {
-        v.field = combo->text();
-    } else if (const auto* check = dynamic_cast<const CheckBox*>(&c)) {
-        v.field = domain::decimal(check->value());
+    v.field = field_state(c);
+    v.shown = v.field;
+    if (const auto* check = dynamic_cast<const CheckBox*>(&c)) {
         v.shown = check->value() == CheckBox::clear    ? u"clear"
                   : check->value() == CheckBox::ticked ? u"ticked"
                                                        : u"greyed";
-        return v;
     } else if (const auto* group = dynamic_cast<const OptionGroup*>(&c)) {
-        if (auto selected = group->selected()) {
-            v.field = domain::decimal(static_cast<int>(*selected));
-            v.shown = group->button(*selected).caption;
-        }
-        return v;
-    } else if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
-        v.field = domain::decimal(slider->value());
-    } else {
-        throw std::logic_error(v.control + " is not a setting");
+        if (auto selected = group->selected()) v.shown = group->button(*selected).caption;
     }
-    v.shown = v.field;
     return v;
 }
 
 }  // namespace
 
-std::vector<SettingValue> setting_values(const app::MainWindow& w) {
+std::u16string field_state(const Control& c) {
+    if (const auto* text = dynamic_cast<const TextBox*>(&c)) return text->text();
+    if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) return combo->text();
+    if (const auto* check = dynamic_cast<const CheckBox*>(&c)) {
+        return domain::decimal(check->value());
+    }
+    if (const auto* group = dynamic_cast<const OptionGroup*>(&c)) {
+        auto selected = group->selected();
+        return selected ? domain::decimal(static_cast<int>(*selected)) : std::u16string();
+    }
+    if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
+        return domain::decimal(slider->value());
+    }
+    throw std::logic_error(c.name() + " is not a setting");
+}
+
+std::vector<SettingValue> setting_values(const MainWindow& w) {
     std::vector<SettingValue> values;
     // In record order, each record's fields in the order of its value.
     for (int key : domain::file_order()) {

@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+namespace ornix::base {
+class Control;
+}
+
 namespace ornix::app {
 class MainWindow;
 }
@@ -23,8 +27,11 @@ struct SettingValue {
     std::u16string shown;
 };
 
+// A setting control's state as SettingValue::field gives it.
+std::u16string field_state(const base::Control& c);
+
 // Every control a configuration file carries, in the file's record order.
-std::vector<SettingValue> setting_values(const app::MainWindow& w);
+std::vector<SettingValue> setting_values(const MainWindow& w);
 
 // The settings whose state differs between two listings of setting_values: (first, second).
 std::vector<std::pair<SettingValue, SettingValue>> differing(

@@ -1,6 +1,8 @@
 #include "app/link/apply.h"
 
+#include "app/link/link_session.h"
 #include "app/window/main_window.h"
+#include "domain/records/layout.h"
 
 namespace ornix::app {
 
@@ -10,23 +12,17 @@ constexpr std::size_t kLongestReceivedLine = 255;
 
 }  // namespace
 
-bool apply_line_buffer(app::MainWindow& w, FailurePolicy policy) {
-    // The steps read a copy: a reaction may not change what the record says.
-    const std::u16string buffer = w.line_buffer.text();
-    const RecordLayout* row = line_layout(buffer);
-    return !row || apply_record(*row, w, buffer, policy);
-}
-
-void apply_received_line(app::MainWindow& w) {
+void apply_received_line(LinkSession& link, MainWindow& w) {
     // The line is applied again for every byte that extends it. No record the tracker sends
     // comes near 255 characters (positions beyond that count as missing), so reading no
     // further keeps a runaway line cheap, where copying all of it into a field for each byte
     // would stall the window for seconds on a 100 kB line.
-    const auto buffer = std::u16string_view(w.line_buffer.text()).substr(0, kLongestReceivedLine);
-    const RecordLayout* row = line_layout(buffer);
+    const auto buffer =
+        std::u16string_view(link.line_buffer.text()).substr(0, kLongestReceivedLine);
+    const domain::RecordLayout* row = domain::line_layout(buffer);
     if (!row || !row->reported) return;
-    if (row->announces_config) w.config_received = 1;
-    apply_record(*row, w, buffer, FailurePolicy::skip_and_continue);
+    if (row->announces_config) link.config_received = 1;
+    apply_record(*row, w, buffer, domain::FailurePolicy::skip_and_continue);
 }
 
 }  // namespace ornix::app

@@ -47,7 +47,7 @@ void Exchange::check() const {
     // Nothing else closes the port while an exchange runs: the host closed it when the
     // device went away.
     if (!program.host.serial().is_open()) {
-        throw Ended{Outcome::port_lost(app::port_name(program) + u": the device has gone away")};
+        throw Ended{Outcome::port_lost(port_name(program) + u": the device has gone away")};
     }
 }
 
@@ -66,7 +66,7 @@ namespace {
 // Opens the port the dialogues use; a port that cannot be opened, or none chosen, ends the
 // exchange with the reason on the status line.
 void open_or_end(Program& p, const std::function<void()>& open) {
-    const std::u16string port = app::port_name(p);
+    const std::u16string port = port_name(p);
     std::u16string failure;
     if (port.empty()) {
         failure = kChoosePortFirst;
@@ -75,7 +75,7 @@ void open_or_end(Program& p, const std::function<void()>& open) {
             open();
         } catch (const base::PortError& error) {
             if (p.host.serial().is_open()) p.host.serial().close();
-            failure = app::port_error_text(port, error);
+            failure = port_error_text(port, error);
         }
     }
     if (!failure.empty()) {
@@ -86,21 +86,21 @@ void open_or_end(Program& p, const std::function<void()>& open) {
 
 }  // namespace
 
-void Exchange::start(app::Speed speed) {
-    open_or_end(program, [&] { app::start_port(program, speed); });
+void Exchange::start(Speed speed) {
+    open_or_end(program, [&] { start_port(program, speed); });
     check();
 }
 
 void Exchange::open() {
     if (program.host.serial().is_open()) return;
     open_or_end(program, [&] {
-        app::configure_port(program, app::Speed::baud9600);
+        configure_port(program, Speed::baud9600);
         program.host.serial().open();
     });
 }
 
 void Exchange::wait(std::uint32_t ms) {
-    app::wait_ms(program, ms);
+    wait_ms(program, ms);
     check();
 }
 

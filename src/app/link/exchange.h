@@ -71,7 +71,7 @@ class Exchange {
     void write(std::string_view bytes);
     // Configures the port from the port settings (the port box's text when none are stored)
     // and opens it at the speed; a port that cannot be opened ends the exchange as failed.
-    void start(app::Speed speed);
+    void start(Speed speed);
     // The same without start_port's announcement and settling: configure at 9600 baud and open,
     // unless the port is open already (then it is used as it is).
     void open();

@@ -9,10 +9,12 @@
 
 namespace ornix::app {
 
+using namespace ornix::domain;
+
 namespace {
 
 // A missing or empty key falls back to what Read Config stores.
-std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_view fallback) {
+std::u16string setting(Program& p, std::u16string_view key, std::u16string_view fallback) {
     if (auto stored = p.stored_port_settings.find(key); stored != p.stored_port_settings.end()) {
         return stored->second;
     }
@@ -21,7 +23,7 @@ std::u16string setting(app::Program& p, std::u16string_view key, std::u16string_
 }
 
 // The port name nothing else has told: what the port box shows.
-std::u16string port_setting(app::Program& p) {
+std::u16string port_setting(Program& p) {
     return setting(p, kKeyPortNo, p.window.com_port.text());
 }
 
@@ -32,7 +34,7 @@ int number_or(std::u16string_view text, int fallback) {
 
 }  // namespace
 
-void wait_ms(app::Program& p, std::uint32_t ms) {
+void wait_ms(Program& p, std::uint32_t ms) {
     std::uint32_t start = p.host.now_ms();
     // Unsigned difference: a wait across the clock's wrap still ends after ms milliseconds.
     while (static_cast<std::uint32_t>(p.host.now_ms() - start) <= ms) {
@@ -51,7 +53,7 @@ std::string device_for_port(std::u16string_view port) {
     return name;
 }
 
-void store_port_settings(app::Program& p, std::u16string_view port) {
+void store_port_settings(Program& p, std::u16string_view port) {
     const std::pair<std::u16string_view, std::u16string_view> set[] = {
         {kKeyPortNo, port},    {kKeyBaudRate, u"9600"}, {kKeyStopBits, u"1"},
         {kKeyParity, u"n"},    {kKeyDatabits, u"8"},    {kKeyFlowControl, u"0"},
@@ -63,7 +65,7 @@ void store_port_settings(app::Program& p, std::u16string_view port) {
     }
 }
 
-void configure_port(app::Program& p, Speed speed) {
+void configure_port(Program& p, Speed speed) {
     auto& port = p.host.serial();
     port.set_settings(speed == Speed::baud4800 ? "4800,n,8,1" : "9600,n,8,1");
     port.set_handshaking(number_or(setting(p, kKeyFlowControl, u"0"), 0));
@@ -72,20 +74,20 @@ void configure_port(app::Program& p, Speed speed) {
                           number_or(setting(p, kKeyOutBuff, u"2048"), 2048));
 }
 
-std::u16string port_name(app::Program& p) {
+std::u16string port_name(Program& p) {
     return port_setting(p);
 }
 
-void start_port(app::Program& p, Speed speed) {
+void start_port(Program& p, Speed speed) {
     auto& port = p.host.serial();
-    if (port_name(p).empty()) throw base::PortError(base::to_utf8(app::kChoosePortFirst));
+    if (port_name(p).empty()) throw base::PortError(base::to_utf8(kChoosePortFirst));
     configure_port(p, speed);
     port.open();
     p.window.show_status(u"ComPort" + port_setting(p) + u" is Open , Connecting.....");
     // What arrives while the tracker settles is noise, never processed.
-    p.window.port_settling = true;
+    p.link.port_settling = true;
     wait_ms(p, 200);
-    p.window.port_settling = false;
+    p.link.port_settling = false;
     port.discard_input();
 }
 
@@ -94,20 +96,20 @@ std::u16string port_error_text(std::u16string_view port, const base::PortError& 
            base::from_utf8(error.what());
 }
 
-bool start_or_report(app::Program& p, Speed speed) {
+bool start_or_report(Program& p, Speed speed) {
     try {
         start_port(p, speed);
         return true;
     } catch (const base::PortError& error) {
         if (p.host.serial().is_open()) p.host.serial().close();
         const std::u16string port = port_setting(p);
-        p.window.show_status(port.empty() ? std::u16string(app::kChoosePortFirst)
+        p.window.show_status(port.empty() ? std::u16string(kChoosePortFirst)
                                           : port_error_text(port, error));
         return false;
     }
 }
 
-void send(app::Program& p, std::u16string_view text) {
+void send(Program& p, std::u16string_view text) {
     p.host.serial().write(base::to_codepage(text));
 }
 
@@ -135,7 +137,7 @@ std::u16string no_access_hint(const base::PortInfo& info) {
            u"(sudo usermod -aG dialout $USER) and log in again.";
 }
 
-void list_ports(app::Program& p) {
+void list_ports(Program& p) {
     p.listed_ports = p.host.list_ports();
     std::vector<std::u16string> captions;
     captions.reserve(p.listed_ports.size());
@@ -143,7 +145,7 @@ void list_ports(app::Program& p) {
     p.window.com_port.set_items(std::move(captions));
 }
 
-void install_port_events(app::Program& p) {
+void install_port_events(Program& p) {
     // The list tells what each port is; the box holds the port's name, which is what is opened
     // and remembered.
     p.window.com_port.on_pick.connect([&p] {
@@ -164,9 +166,9 @@ void install_port_events(app::Program& p) {
                                  u" lost: the device has gone away\r\n");
             return;
         }
-        if (event_code != base::kEventReceive || p.window.port_settling) return;
+        if (event_code != base::kEventReceive || p.link.port_settling) return;
         std::string bytes = p.host.serial().read_all();
-        app::receive_bytes(p.window, bytes);
+        receive_bytes(p.link, p.window, bytes);
     };
 }
 

@@ -18,7 +18,7 @@ Program::Program(base::Host& host, std::filesystem::path settings_folder)
     install_file_actions(*this);
     install_gprs_page(*this);
     window.exit_button.on_click.connect([this] { exit_clicked(); });
-    app::mark_editor_clean(*this);
+    mark_editor_clean(*this);
 }
 
 std::filesystem::path Program::settings_file() const {
@@ -30,7 +30,7 @@ void Program::open_window(bool list_ports) {
         domain::read_ini(domain::kPortSettingsSection, domain::kKeyPortNo, settings_file()));
     if (list_ports) app::list_ports(*this);
     // A write before any read goes to the remembered port.
-    app::configure_port(*this, app::Speed::baud9600);
+    configure_port(*this, Speed::baud9600);
 }
 
 bool Program::close_window() {
@@ -54,7 +54,7 @@ void Program::exit_clicked() {
         return;
     }
     // An open port (the GPRS page holds it) is used as it is.
-    if (!port.is_open()) app::start_or_report(*this, app::Speed::baud9600);
+    if (!port.is_open()) start_or_report(*this, Speed::baud9600);
     if (!host.ask_yes_no(u"Are you EXIT) ?")) {
         port.close();
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/link/exchange.h"
+#include "app/link/link_session.h"
 #include "app/window/main_window.h"
 #include "base/platform/host.h"
 
@@ -25,6 +26,7 @@ class Program {
 
     MainWindow window;
     base::Host& host;
+    LinkSession link;
     const std::filesystem::path settings_folder;
     // The port settings the last read stored this run. They win over the file, so a settings
     // folder that cannot be written never sends a read to another port.

@@ -63,7 +63,7 @@ std::unique_ptr<Control> make_control(const ControlSpec& spec) {
 }  // namespace
 
 MainWindow::MainWindow() {
-    app::install_reactions(*this);
+    install_reactions(*this);
     install_window_reactions(*this);
     status_line.on_update.connect([this] { ++status_updates; });
     for (Control* control : order_) control->on_update.connect([this] { ++revision; });

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "app/link/line_buffer.h"
 #include "app/window/catalogue.h"
 #include "base/toolkit/controls.h"
 #include "domain/records/field_io.h"
@@ -67,22 +67,18 @@ class MainWindow : public domain::FieldIo {
     ORNIX_FIELDS(ORNIX_FIELD_MEMBER)
 #undef ORNIX_FIELD_MEMBER
 
-    // Form-level state shared by the receive side and the dialogues.
-    LineBuffer line_buffer;
-    std::uint8_t config_received = 0;
-    std::uint8_t setup_acknowledged = 0;
-    std::uint8_t write_acknowledged = 0;
-    // Bit k: a whole record line k ("KK=...", ended by CR or LF) has arrived; a read clears it.
-    std::uint64_t records_arrived = 0;
+    // Editor state beside the controls.
+    // The fields a read cleared whose record it did not bring, with the state it left them in
+    // (app/window/unset_fields.h).
+    std::map<domain::Field, std::u16string> unset_fields;
+    // The last read ended incomplete: Write Config waits for a file or the defaults to set what
+    // it would send.
+    bool read_incomplete = false;
     // The GPRS page fields a reply, the user or a file load filled since the page was last
     // emptied (reset_gprs_page): only those are sent by "Save and Write".
     std::set<const base::EditableText*> gprs_filled;
-    std::uint8_t connect_attempt = 0;
-    std::uint8_t disp_attempt = 0;
     // Above 0 while received bytes are being dispatched: a view may show the changes later.
     int receiving = 0;
-    // While a freshly opened port settles, what arrives is left waiting and then discarded.
-    bool port_settling = false;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;
     // Counts the updates of every control: while it stands, no control has changed.

@@ -1,10 +1,13 @@
 #include "app/window/reactions.h"
 
 #include "app/window/main_window.h"
+#include "app/window/unset_fields.h"
 #include "domain/records/tables.h"
 #include "domain/records/values.h"
 
 namespace ornix::app {
+
+using namespace ornix::domain;
 
 namespace {
 
@@ -54,7 +57,7 @@ void trim_path(ComboBox& path) {
 
 // The path chain from Path2 on: its hop box and Path3 follow Path2, Path3's hop box follows
 // Path3.
-void path2_chain(app::MainWindow& w) {
+void path2_chain(MainWindow& w) {
     w.path2_hops.set_enabled(path_set(w.path2));
     if (path_set(w.path2)) {
         w.path3.set_enabled(true);
@@ -65,7 +68,7 @@ void path2_chain(app::MainWindow& w) {
     w.path3_hops.set_enabled(path_set(w.path3) && w.path3.enabled());
 }
 
-void path1_rule(app::MainWindow& w) {
+void path1_rule(MainWindow& w) {
     trim_path(w.path1);
     if (!path_set(w.path1)) {
         for (Control* c : {static_cast<Control*>(&w.path1_hops), static_cast<Control*>(&w.path2),
@@ -80,24 +83,24 @@ void path1_rule(app::MainWindow& w) {
     path2_chain(w);
 }
 
-void path2_rule(app::MainWindow& w) {
+void path2_rule(MainWindow& w) {
     trim_path(w.path2);
     path2_chain(w);
 }
 
-void path3_rule(app::MainWindow& w) {
+void path3_rule(MainWindow& w) {
     trim_path(w.path3);
     w.path3_hops.set_enabled(path_set(w.path3));
 }
 
 template <typename Rule>
-void on_change_or_pick(ComboBox& box, app::MainWindow& w, Rule rule) {
+void on_change_or_pick(ComboBox& box, MainWindow& w, Rule rule) {
     box.on_change.connect([&w, rule] { rule(w); });
     box.on_pick.connect([&w, rule] { rule(w); });
 }
 
 // A virtual position replaces the symbol, status, mode, MIC-E and power-off settings.
-void virtual_gps_rule(app::MainWindow& w) {
+void virtual_gps_rule(MainWindow& w) {
     bool on = ticked(w.virtual_gps);
     w.virtual_gps_report.set_enabled(on);
     w.symbol.set_enabled(!on);
@@ -111,7 +114,7 @@ void virtual_gps_rule(app::MainWindow& w) {
 }
 
 // Picking a smart-beaconing mode trades the fixed delay for the seven smart-beaconing boxes.
-void transmit_mode_rule(app::MainWindow& w) {
+void transmit_mode_rule(MainWindow& w) {
     bool smart = is_smart_mode(w.transmit_mode.text());
     w.delay_time.set_enabled(!smart);
     for (TextBox* box : {&w.low_speed, &w.slow_rate, &w.high_speed, &w.fast_rate, &w.turn_slope,
@@ -122,7 +125,7 @@ void transmit_mode_rule(app::MainWindow& w) {
 
 }  // namespace
 
-void install_reactions(app::MainWindow& w) {
+void install_reactions(MainWindow& w) {
     for (TextBox* box : {&w.callsign, &w.gprs_callsign}) {
         box->key_hook = upper_case;
         trim_on_change(*box);
@@ -152,8 +155,9 @@ void install_reactions(app::MainWindow& w) {
     w.load_default_button.on_click.connect([&w] { load_defaults(w); });
 }
 
-void load_defaults(app::MainWindow& w) {
+void load_defaults(MainWindow& w) {
     set_editor_fields(w, &EditorField::factory);
+    note_all_set(w);
 }
 
 }  // namespace ornix::app

@@ -515,9 +515,17 @@ constexpr std::array kLayouts = {
         .key = 9, .written = true, .filed = true, .fields = kStatusFields, .pause_ms = 500},
     RecordLayout{
         .key = 10, .written = true, .filed = true, .fields = kCommentFields, .pause_ms = 500},
-    RecordLayout{
-        .key = 12, .written = true, .filed = true, .fields = kDigiFields, .codec = &kWritePerField},
-    RecordLayout{.key = 13, .written = true, .filed = true, .fields = kPowerOffFields},
+    RecordLayout{.key = 12,
+                 .written = true,
+                 .filed = true,
+                 .fields = kDigiFields,
+                 .codec = &kWritePerField,
+                 .model_feature = F::digipeater},
+    RecordLayout{.key = 13,
+                 .written = true,
+                 .filed = true,
+                 .fields = kPowerOffFields,
+                 .model_feature = F::auto_power_off},
     RecordLayout{.key = 14,
                  .written = true,
                  .filed = true,
@@ -606,7 +614,11 @@ constexpr std::array kLayouts = {
     RecordLayout{.key = 5, .written = false, .filed = false, .fields = kPresetFields},
 };
 
-constexpr int kKeyCount = std::ranges::max(kLayouts, {}, &RecordLayout::key).key + 1;
+constexpr int kKeyCount =
+    std::max_element(kLayouts.begin(), kLayouts.end(),
+                     [](const RecordLayout& a, const RecordLayout& b) { return a.key < b.key; })
+        ->key +
+    1;
 // A read marks each key that arrived in a 64-bit mask.
 static_assert(kKeyCount <= 64);
 
@@ -661,7 +673,7 @@ std::span<const int> file_order() {
         for (const RecordLayout& row : kLayouts) {
             if (row.filed) filed.push_back(row.key);
         }
-        std::ranges::sort(filed);
+        std::sort(filed.begin(), filed.end());
         return filed;
     }();
     return keys;
@@ -685,6 +697,30 @@ std::vector<std::u16string> encode_record(const FieldIo& io, int key, Form form)
     return encode_fields(*row, io, form);
 }
 
+bool required_on_read(const RecordLayout& row, const FieldIo& io) {
+    if (!row.written || !row.reported) return false;
+    return !row.model_feature || io.check(*row.model_feature) != kBoxGreyed;
+}
+
+std::vector<int> records_sent_unset(const FieldIo& io, const std::set<Field>& unset) {
+    std::vector<int> keys;
+    for (const RecordLayout* row : write_order()) {
+        if (encode_record(io, row->key, Form::tracker).empty()) continue;
+        const bool sends_unset =
+            std::any_of(row->fields.begin(), row->fields.end(), [&](const FieldSlot& slot) {
+                if (!unset.contains(slot.field)) return false;
+                // Sent field by field: a field with nothing to send carries no value.
+                if (row->codec == &kWritePerField) {
+                    auto piece = slot.codec->encode(io, slot, Form::tracker);
+                    return piece && !piece->empty();
+                }
+                return true;
+            });
+        if (sends_unset) keys.push_back(row->key);
+    }
+    return keys;
+}
+
 std::optional<std::u16string> record_line(const FieldIo& io, int key, Form form) {
     auto writes = encode_record(io, key, form);
     if (writes.empty()) return std::nullopt;
@@ -704,6 +740,13 @@ bool apply_record(const RecordLayout& row, FieldIo& io, std::u16string_view text
         apply_fields(row, io, line, step);
     }
     return step.all_applied();
+}
+
+bool apply_line(FieldIo& io, std::u16string_view line, FailurePolicy policy) {
+    // The steps read a copy: a reaction may not change what the record says.
+    const std::u16string copy(line);
+    const RecordLayout* row = line_layout(copy);
+    return !row || apply_record(*row, io, copy, policy);
 }
 
 std::optional<std::u16string> check_callsign(const FieldIo& io) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -133,6 +134,9 @@ struct RecordLayout {
     const RecordCodec* codec = nullptr;
     // The tracker reports it on a read (the GPRS module's records it does not).
     bool reported = true;
+    // The check box of a feature that some models lack: the model rules of record 00 grey it,
+    // and a tracker of such a model does not report the record.
+    std::optional<Field> model_feature = std::nullopt;
     // Its arrival on a read tells that the tracker answered with its configuration.
     bool announces_config = false;
     // The tracker's time to take the record after it was sent, in ms.
@@ -163,6 +167,15 @@ const RecordLayout* line_layout(std::u16string_view line);
 // The same row's key, or -1.
 int line_key(std::u16string_view line);
 
+// Whether a read must bring the record before the configuration can be written back: a record
+// the tracker reports, unless the model rules greyed its feature.
+bool required_on_read(const RecordLayout& row, const FieldIo& io);
+
+// The keys of the records a write would send with one of the unset fields (fields that hold no
+// value of their own), in write order. A field whose part of the record is not sent (a greyed
+// feature's flag) needs no value.
+std::vector<int> records_sent_unset(const FieldIo& io, const std::set<Field>& unset);
+
 // One record in the given form.
 //   Form::tracker: the writes that carry it, line ends included, in order (a record is sent in
 //   several writes where the tracker expects that, and some end with LF alone or with none).
@@ -178,6 +191,9 @@ std::optional<std::u16string> record_line(const FieldIo& io, int key, Form form)
 // false when a step was skipped.
 bool apply_record(const RecordLayout& row, FieldIo& io, std::u16string_view line,
                   FailurePolicy policy);
+// The same for a line whose first two characters name its record (a line that names none, a
+// file's header or end, changes nothing).
+bool apply_line(FieldIo& io, std::u16string_view line, FailurePolicy policy);
 
 // The checks a write makes before the record concerned, and a save before anything; each
 // gives the message to show, or nullopt when the field is fine.

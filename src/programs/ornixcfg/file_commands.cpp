@@ -9,6 +9,7 @@
 #include "app/files/config_file.h"
 #include "app/files/settings_listing.h"
 #include "app/window/main_window.h"
+#include "app/window/reactions.h"
 #include "base/platform/text.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/session.h"
@@ -65,7 +66,7 @@ app::LoadOutcome load(app::MainWindow& w, const std::string& file) {
 
 int defaults_command(Context& context, const std::string& file) {
     Session s(context, "defaults");
-    s.program.window.load_default_button.click();
+    app::load_defaults(s.program.window);
     return save_configuration(s.program, file) ? kExitDone : kExitFailed;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/dialogues/gprs_page.h"
 #include "app/link/serial_control.h"
 #include "base/platform/text.h"
 #include "domain/gprs/passcode.h"
@@ -42,7 +43,7 @@ void use_port(app::Program& p, const std::string& port) {
 // Selecting the GPRS SETUP page switches the link to the module and queries it. False when
 // the module did not answer or the port failed (the page monitor says why).
 bool enter_gprs_page(Session& s) {
-    if (!s.run_dialogue([&s] { s.program.window.tabs.set_current_page(1); })) return false;
+    if (!s.run([&s] { return app::enter_gprs_page(s.program); })) return false;
     // The answer to the last query comes after the sequence.
     app::wait_ms(s.program, kLastReplyMs);
     return s.host.serial().is_open();
@@ -51,7 +52,7 @@ bool enter_gprs_page(Session& s) {
 // Back to RF RADIO: the tracker takes its own commands again and the port closes. False when
 // "GPRS0" could not be sent.
 bool leave_gprs_page(Session& s) {
-    return s.run_dialogue([&s] { s.program.window.tabs.set_current_page(0); });
+    return s.run([&s] { return app::leave_gprs_page(s.program); });
 }
 
 void print_page(const app::MainWindow& w) {
@@ -119,7 +120,7 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
         if (options.apn_user) type_into(w.apn_user, *options.apn_user);
         if (password) type_into(w.apn_password, *password);
     }
-    const bool written = s.run_dialogue([&w] { w.gprs_write_button.click(); });
+    const bool written = s.run([&s] { return app::save_and_write_gprs(s.program); });
     if (!written) {
         leave_gprs_page(s);
         return s.failure_exit(

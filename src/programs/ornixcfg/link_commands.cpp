@@ -12,6 +12,7 @@
 #include "sim/pty_tracker.h"
 #endif
 
+#include "app/dialogues/dialogues.h"
 #include "app/dialogues/verify.h"
 #include "app/files/config_file.h"
 #include "app/link/serial_control.h"
@@ -41,11 +42,10 @@ bool is_com_name(const std::string& port) {
            port.find_first_not_of("0123456789", 3) == std::string::npos;
 }
 
-// Read Config through its button; true when the whole configuration came.
+// Read Config on the port; true when the whole configuration came.
 bool read_tracker(Session& s, const std::string& port) {
-    auto& w = s.program.window;
-    w.com_port.set_text(base::from_utf8(port));
-    return s.run_dialogue([&w] { w.read_button.click(); });
+    s.program.window.com_port.set_text(base::from_utf8(port));
+    return s.run([&s] { return app::read_config(s.program); });
 }
 
 int ports_command(Context& context) {
@@ -87,7 +87,7 @@ int verify_write(Session& s) {
     auto& w = s.program.window;
     const auto sent = app::sent_configuration(w);
     std::cerr << "Verifying: reading the tracker back\n";
-    if (!s.run_dialogue([&w] { w.read_button.click(); })) {
+    if (!s.run([&s] { return app::read_config(s.program); })) {
         std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
         return s.failure_exit(nullptr);
     }
@@ -103,7 +103,7 @@ int verify_write(Session& s) {
 }
 
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
-// Load file, then Write Config, each through its button.
+// load the file, then Write Config.
 int write_command(Context& context, const PortOptions& options) {
     // Refused before the port is opened: a file that is not a settings file would only send
     // the tracker's own values back.
@@ -122,14 +122,18 @@ int write_command(Context& context, const PortOptions& options) {
         }
     }
     Session s(context, "write");
-    if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
+    // A tracker that leaves records out can still be written: the write refuses while it would
+    // send one of them without a value from the file.
+    if (!read_tracker(s, options.port) && s.outcome().kind != app::Outcome::Kind::incomplete) {
+        return s.failure_exit(nullptr);
+    }
     auto& w = s.program.window;
     // Load file, as its button does behind the dialog; anything but a clean load stops here.
     if (app::load_from_path(w, path_argument(options.file)) != app::LoadOutcome::clean) {
         return kExitFailed;
     }
     apply_overrides(w, options.sets);
-    if (!s.run_dialogue([&w] { w.write_button.click(); }))
+    if (!s.run([&s] { return app::write_config(s.program); }))
         return s.failure_exit(kPartialConfiguration);
     return options.verify ? verify_write(s) : kExitDone;
 }

@@ -111,21 +111,19 @@ Session::Session(Context& context, std::string task)
     for (int sig : {SIGINT, SIGTERM}) std::signal(sig, catch_stop_signal);
 }
 
-bool Session::run_dialogue(const std::function<void()>& start) {
-    program.last_outcome.reset();
-    if (caught_signal == 0) start();
-    return program.last_outcome && program.last_outcome->ok();
+bool Session::run(const std::function<app::Outcome()>& dialogue) {
+    outcome_ = caught_signal == 0 ? dialogue() : app::Outcome::stopped();
+    return outcome_.ok();
 }
 
 int Session::failure_exit(const char* after_signal_note) {
     const int sig = caught_signal;
     if (sig == 0) {
         // A reason the window shows only in the GPRS page's monitor reaches stderr too.
-        const auto& outcome = program.last_outcome;
-        if (outcome && !outcome->reason.empty() &&
-            last_status_.find(outcome->reason) == std::u16string::npos) {
+        if (!outcome_.reason.empty() &&
+            last_status_.find(outcome_.reason) == std::u16string::npos) {
             clear_progress();
-            std::cerr << "ornixcfg: " << status_lines(outcome->reason) << std::endl;
+            std::cerr << "ornixcfg: " << status_lines(outcome_.reason) << std::endl;
         }
         return kExitFailed;
     }

@@ -40,22 +40,24 @@ class CountingPort : public base::SerialPort {
     base::SerialPort& port_;
 };
 
-// The host of the command-line tool: the Qt host, with every file dialog answered by the path
-// the command names and every question answered No.
+// The host of the command-line tool: the Qt host. The commands name their files, so no file
+// dialog is ever shown, and a question is answered No.
 class CliHost : public base::Host {
   public:
     std::uint32_t now_ms() override { return qt_.now_ms(); }
     void process_events_until(std::uint32_t deadline_ms) override;
     CountingPort& serial() override { return port_; }
     std::vector<base::PortInfo> list_ports() override { return qt_.list_ports(); }
-    base::FileDialogResult save_dialog(const base::FileDialogRequest&) override { return file; }
-    base::FileDialogResult open_dialog(const base::FileDialogRequest&) override { return file; }
+    base::FileDialogResult save_dialog(const base::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    base::FileDialogResult open_dialog(const base::FileDialogRequest&) override {
+        return std::nullopt;
+    }
     bool ask_yes_no(const std::u16string&) override { return false; }
     [[noreturn]] void terminate() override { qt_.terminate(); }
     void start_trace(base::SerialTrace::Sink sink) { qt_.start_trace(std::move(sink)); }
 
-    // What the file dialogs answer; nothing cancels them.
-    std::optional<std::filesystem::path> file;
     // Runs after every stretch of waiting.
     std::function<void()> after_wait;
 
@@ -83,9 +85,11 @@ class Session {
     CliHost host;
     app::Program program;
 
-    // Runs what starts a dialogue (a click, a page selection); true when its exchange ended in
-    // success. After SIGINT or SIGTERM nothing more is started.
-    bool run_dialogue(const std::function<void()>& start);
+    // Runs a dialogue (app/dialogues); true when it ended in success. After SIGINT or SIGTERM
+    // nothing more is started.
+    bool run(const std::function<app::Outcome()>& dialogue);
+    // How the last dialogue ended.
+    const app::Outcome& outcome() const { return outcome_; }
     // The exit status once a step has failed: 1, or, when a signal ended it, 128 + the signal,
     // after the progress line is cleared, the port closed and, when given, what the device may
     // now hold is said.
@@ -101,6 +105,7 @@ class Session {
     std::uint32_t started_ms_;
     bool progress_shown_ = false;
     std::u16string last_status_;
+    app::Outcome outcome_;
 };
 
 // Saves the editor as a configuration file at target, or to stdout for "" and "-". On

@@ -15,6 +15,8 @@
 namespace ornix::app {
 namespace {
 
+using namespace ornix::domain;
+
 using test::PortEvent;
 
 constexpr int kBaud = 9600;

@@ -63,9 +63,9 @@ TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDis
     EXPECT_TRUE(w.read_button.enabled());
     EXPECT_EQ(w.read_button.caption(), u"Read Config");
     EXPECT_FALSE(host.serial().is_open());
-    EXPECT_TRUE(w.line_buffer.empty());
-    EXPECT_EQ(w.connect_attempt, 4);
-    EXPECT_EQ(w.disp_attempt, 1);
+    EXPECT_TRUE(program.link.line_buffer.empty());
+    EXPECT_EQ(program.link.connect_attempt, 4);
+    EXPECT_EQ(program.link.disp_attempt, 1);
 
     // The records, the last one (29) included, reached the editor.
     EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1.0");
@@ -118,7 +118,7 @@ TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
     EXPECT_FALSE(w.write_button.enabled());
     EXPECT_EQ(w.read_button.caption(), u"Read Config");
     EXPECT_FALSE(host.serial().is_open());
-    EXPECT_EQ(w.setup_acknowledged, 0);
+    EXPECT_EQ(program.link.setup_acknowledged, 0);
 }
 
 TEST_F(ReadConfig, PortTextNotBeginningWithComBecomesCom1BeforeAnythingIsStored) {
@@ -219,6 +219,42 @@ TEST_F(ReadConfig, ClickWhileAnotherDialogueHoldsThePortResetsAndClosesIt) {
     EXPECT_EQ(w.callsign.text(), u"");
     EXPECT_EQ(w.read_button.caption(), u"Read Config");
     EXPECT_TRUE(w.read_button.enabled());
+}
+
+// A model that lacks a feature does not report its record, and the model rules of record 00
+// grey the feature: a read needs every other record the tracker reports.
+TEST(ReadConfigModels, TheRecordsAReadNeedsFollowTheTrackersModel) {
+    struct Case {
+        const char* version;
+        const char* left_out;
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {"00=AXYZT1.0", "12", u"Read successfully"},  // no digipeater
+        {"00=AXYZ41.0", "13", u"Read successfully"},  // no auto power-off
+        {"00=AXYZ41.0", "", u"Read successfully"},
+        {"00=AXYZT1.0", "13", u"Read incomplete, records not received: 13"},
+        {"00=BXYZT1.0", "12", u"Read incomplete, records not received: 12"},
+        {"00=AXYZT1.0", "12 14", u"Read incomplete, records not received: 14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " without " + c.left_out);
+        TempFolder folder;
+        VirtualHost host;
+        sim::TrackerOptions options;
+        options.records.front() = c.version;
+        std::erase_if(options.records, [&](const std::string& record) {
+            return std::string_view(c.left_out).find(record.substr(0, 2)) != std::string::npos;
+        });
+        sim::VirtualTracker tracker(options);
+        host.serial().connect(tracker);
+        app::Program p(host, folder.path());
+        p.window.com_port.set_text(u"COM1");
+        p.window.read_button.click();
+        EXPECT_EQ(p.window.status_line.caption(), c.status);
+        // An incomplete read leaves Write Config waiting for a file or the defaults.
+        EXPECT_EQ(p.window.write_button.enabled(), c.status == u"Read successfully");
+    }
 }
 
 }  // namespace

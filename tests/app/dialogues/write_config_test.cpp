@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/dialogues/dialogues.h"
+#include "app/files/config_file.h"
+#include "app/window/unset_fields.h"
+#include "base/platform/files.h"
 #include "base/platform/text.h"
 #include "support/scenario.h"
 
@@ -117,8 +122,8 @@ TEST_F(WriteConfig, DefaultsAreSentByteForByteWithTheirPauses) {
     EXPECT_TRUE(w.read_button.enabled());
     EXPECT_TRUE(w.write_button.enabled());
     EXPECT_FALSE(host.serial().is_open());
-    EXPECT_TRUE(w.line_buffer.empty());
-    EXPECT_EQ(w.write_acknowledged, 0);
+    EXPECT_TRUE(program.link.line_buffer.empty());
+    EXPECT_EQ(program.link.write_acknowledged, 0);
     // What the tracker stored, split writes joined and texts cut at their NUL.
     EXPECT_EQ(tracker->record("12"), "12=01");
     EXPECT_EQ(tracker->record("09"), "09=ORNIX");
@@ -373,7 +378,7 @@ TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
         const std::size_t begin = host.serial().transcript().size();
         const std::uint32_t start = host.now_ms();
         // An OK left over from the GPRS page does not count.
-        w.write_acknowledged = 1;
+        program.link.write_acknowledged = 1;
         w.write_button.click();
         host.run_until(host.now_ms() + 1000);
 
@@ -381,7 +386,7 @@ TEST_F(WriteConfig, AcknowledgementByAnyOkLineInAnyPause) {
         EXPECT_EQ(transcript_from(begin), write_transcript(start, device, steps, steps.size()));
         EXPECT_EQ(w.status_line.caption(),
                   c.acknowledged ? u"Write successful !" : u"Write failure , Please try again !");
-        EXPECT_EQ(w.write_acknowledged, 0);
+        EXPECT_EQ(program.link.write_acknowledged, 0);
     }
 }
 
@@ -425,6 +430,86 @@ TEST_F(WriteConfig, SecondWriteStartedInsideTheFirstOnesPausesIsIgnored) {
     const auto steps = default_steps();
     EXPECT_EQ(write_events(), write_transcript(at, device, steps, steps.size()));
     EXPECT_EQ(w.status_line.caption(), u"Write successful !");
+}
+
+// After a read that did not bring every record, a write goes once every record it sends holds
+// a value from the tracker, a file, the defaults or the user; otherwise it sends nothing.
+TEST(WriteAfterIncompleteRead, SendsOnlyRecordsWithValuesOrNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> not_reported;
+        std::vector<std::string> not_in_file;
+        std::vector<std::string> not_sent;  // records the write leaves out
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {"file sets every record", {"02", "03"}, {}, {}, u"Write successful !"},
+        {"neither reports 02 and 03",
+         {"02", "03"},
+         {"02", "03"},
+         {"02", "03"},
+         u"Write successful !"},
+        {"record 06 from nowhere",
+         {"06", "07"},
+         {"06"},
+         {},
+         u"Write refused, no value for records 06: the tracker did not report them. Load a "
+         u"file or the defaults that set them."},
+    };
+    std::string file;
+    ASSERT_EQ(base::read_regular_file(std::string(ORNIX_TEST_DATA) + "/files/defaults.ini", 1 << 20,
+                                      file),
+              std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        VirtualHost host;
+        sim::TrackerOptions options;
+        const auto keyed = [](const std::vector<std::string>& keys) {
+            return [&keys](std::string_view line) {
+                return std::ranges::any_of(keys,
+                                           [&](const auto& k) { return line.starts_with(k); });
+            };
+        };
+        std::erase_if(options.records, keyed(c.not_reported));
+        sim::VirtualTracker tracker(options);
+        host.serial().connect(tracker);
+        app::Program p(host, folder.path());
+        auto& w = p.window;
+        w.com_port.set_text(u"COM1");
+        w.read_button.click();
+        ASSERT_EQ(p.last_outcome->kind, app::Outcome::Kind::incomplete);
+
+        std::string lines;
+        for (std::string_view rest = file; !rest.empty();) {
+            const auto end = rest.find('\n');
+            const auto line = rest.substr(0, end == rest.npos ? rest.size() : end + 1);
+            if (!keyed(c.not_in_file)(line)) lines += line;
+            rest.remove_prefix(line.size());
+        }
+        ASSERT_EQ(app::load_bytes(w, "trial.ini", lines), app::LoadOutcome::clean);
+        // The window enables Write Config once the file has set what it sends.
+        app::enable_write_when_set(w);
+        EXPECT_EQ(w.write_button.enabled(), c.status == u"Write successful !");
+        const std::size_t begin = host.serial().transcript().size();
+        const std::uint32_t start = host.now_ms();
+        app::write_config(p);
+
+        EXPECT_EQ(w.status_line.caption(), c.status);
+        const auto& all = host.serial().transcript();
+        const std::vector<PortEvent> sent(all.begin() + static_cast<std::ptrdiff_t>(begin),
+                                          all.end());
+        if (c.status != u"Write successful !") {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        // The same record bytes and pauses as the defaults against a complete tracker; a record
+        // left out keeps its pause.
+        auto steps = default_steps();
+        for (const auto& key : c.not_sent) step(steps, key).writes.clear();
+        EXPECT_EQ(sent,
+                  write_transcript(start, app::device_for_port(u"COM1"), steps, steps.size()));
+    }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #endif
 
 #include "app/files/settings_compare.h"
-#include "app/link/apply.h"
 #include "app/window/main_window.h"
+#include "domain/records/layout.h"
 #include "app/window/reactions.h"
 #include "base/platform/files.h"
 #include "base/platform/text.h"
@@ -139,8 +139,7 @@ TEST(ConfigFileSave, RecordsInTheirFileForm) {
 TEST(ConfigFileSave, GreyedDigiEnableIsSavedTicked) {
     MainWindow w;
     app::load_defaults(w);
-    w.line_buffer = u"00=AXXXT";
-    app::apply_line_buffer(w, domain::FailurePolicy::stop_at_first);
+    domain::apply_line(w, u"00=AXXXT", domain::FailurePolicy::stop_at_first);
     ASSERT_EQ(w.digipeater.value(), CheckBox::greyed);
     EXPECT_EQ(file_line(w, "12"), "12=11");
 }

@@ -6,9 +6,13 @@
 #include "app/window/reactions.h"
 #include "base/platform/text.h"
 #include "base/toolkit/controls.h"
+#include "domain/records/layout.h"
+#include "support/receiving.h"
 
 namespace ornix::app {
 namespace {
+
+using namespace ornix::domain;
 
 using app::MainWindow;
 using base::CheckBox;
@@ -30,8 +34,7 @@ std::u16string value_of(const MainWindow& w, const std::string& name) {
 }
 
 bool apply(MainWindow& w, std::u16string line, FailurePolicy policy) {
-    w.line_buffer = std::move(line);
-    return apply_line_buffer(w, policy);
+    return domain::apply_line(w, line, policy);
 }
 
 struct ApplyCase {
@@ -199,22 +202,18 @@ TEST(RecordApplication, ReactionsRunNested) {
 }
 
 TEST(ReceivedLines, KeysUpTo29RaiseConfigReceivedAndSkipFailures) {
-    MainWindow w;
-    w.line_buffer = u"02=3";
-    apply_received_line(w);
-    EXPECT_EQ(w.config_received, 1);
+    test::ReceivingWindow w;
+    w.apply_received(u"02=3");
+    EXPECT_EQ(w.link.config_received, 1);
     EXPECT_EQ(w.ptt_delay.text(), u"180ms");
 
-    MainWindow other;
-    other.line_buffer = u"31=X";
-    apply_received_line(other);
-    other.line_buffer = u"30=ABC";
-    apply_received_line(other);
-    other.line_buffer = u"03=1";
-    apply_received_line(other);
+    test::ReceivingWindow other;
+    other.apply_received(u"31=X");
+    other.apply_received(u"30=ABC");
+    other.apply_received(u"03=1");
     EXPECT_EQ(other.server.text(), u"");
     EXPECT_EQ(other.passcode.text(), u"");
-    EXPECT_EQ(other.config_received, 0);
+    EXPECT_EQ(other.link.config_received, 0);
 }
 
 }  // namespace

@@ -140,11 +140,12 @@ TEST_F(Exchanges, ACutShortReportIsIncomplete) {
 
     ASSERT_TRUE(program.last_outcome);
     EXPECT_EQ(program.last_outcome->kind, Kind::incomplete);
-    EXPECT_EQ(program.last_outcome->missing.front(), u"12");
+    // The tracker's model (AXYZT) has no digipeater: record 12 is not asked for.
+    EXPECT_EQ(program.last_outcome->missing.front(), u"13");
     EXPECT_EQ(program.last_outcome->missing.back(), u"28");
     EXPECT_EQ(w.status_line.caption(),
-              u"Read incomplete, records not received: 12 13 14 15 16 17 18 19 20 21 22 23 24 "
-              u"25 26 27 28");
+              u"Read incomplete, records not received: 13 14 15 16 17 18 19 20 21 22 23 24 25 "
+              u"26 27 28");
     EXPECT_FALSE(w.write_button.enabled());
     EXPECT_EQ(backups(program), 0u);
     // The port stayed open one more wait, in which nothing came.

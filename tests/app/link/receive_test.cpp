@@ -8,102 +8,104 @@
 #include "app/program/program.h"
 #include "app/window/main_window.h"
 #include "domain/settings/port_settings.h"
+#include "support/receiving.h"
 #include "support/temp_folder.h"
 #include "support/virtual_host.h"
 
 namespace ornix::app {
 namespace {
 
-using app::MainWindow;
-using app::receive_bytes;
+using namespace ornix::domain;
+
+using test::ReceivingWindow;
 
 TEST(Receive, ARecordIsAppliedAsItArrivesInChunks) {
-    MainWindow w;
-    receive_bytes(w, "0");
-    EXPECT_EQ(w.config_received, 0);
-    receive_bytes(w, "0=AXY");
-    EXPECT_EQ(w.config_received, 1);
+    ReceivingWindow w;
+    w.receive("0");
+    EXPECT_EQ(w.link.config_received, 0);
+    w.receive("0=AXY");
+    EXPECT_EQ(w.link.config_received, 1);
     EXPECT_EQ(w.tracker_version.caption(), u"AXY");
     EXPECT_TRUE(w.digipeater.enabled());
-    receive_bytes(w, "Z");
+    w.receive("Z");
     EXPECT_EQ(w.digipeater.value(), base::CheckBox::clear);
-    receive_bytes(w, "T1\r\n");
+    w.receive("T1\r\n");
     EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1");
     EXPECT_EQ(w.digipeater.value(), base::CheckBox::greyed);
-    EXPECT_TRUE(w.line_buffer.empty());
+    EXPECT_TRUE(w.link.line_buffer.empty());
 }
 
 // A GPRS reply is recognised whether its marker arrived byte by byte or was already in the
 // buffer, as the last line of a loaded file leaves it.
 TEST(Receive, AGprsReplyIsFoundWhereverItsMarkerCameFrom) {
-    MainWindow arrived;
-    receive_bytes(arrived, "xx pass 1");
-    receive_bytes(arrived, "2345");
+    ReceivingWindow arrived;
+    arrived.receive("xx pass 1");
+    arrived.receive("2345");
     EXPECT_EQ(arrived.passcode.text(), u"12345");
 
-    MainWindow loaded;
-    loaded.line_buffer = u"xx pass 1";
-    receive_bytes(loaded, "2345");
+    ReceivingWindow loaded;
+    loaded.link.line_buffer = u"xx pass 1";
+    loaded.receive("2345");
     EXPECT_EQ(loaded.passcode.text(), u"12345");
 
     // A line end forgets the marker: the next line holds none.
-    MainWindow ended;
-    receive_bytes(ended, "xx pass 1\r");
-    receive_bytes(ended, "2345");
+    ReceivingWindow ended;
+    ended.receive("xx pass 1\r");
+    ended.receive("2345");
     EXPECT_EQ(ended.passcode.text(), u"1");
 }
 
 TEST(Receive, FlagsAndLineEnds) {
-    MainWindow w;
-    receive_bytes(w, "03=1\r\n");
-    EXPECT_EQ(w.config_received, 0);
+    ReceivingWindow w;
+    w.receive("03=1\r\n");
+    EXPECT_EQ(w.link.config_received, 0);
     EXPECT_TRUE(w.decode_output.value(0));
-    receive_bytes(w, "02=3\n");
-    EXPECT_EQ(w.config_received, 1);
+    w.receive("02=3\n");
+    EXPECT_EQ(w.link.config_received, 1);
     EXPECT_EQ(w.ptt_delay.text(), u"180ms");
 
-    receive_bytes(w, "SETUP");
-    EXPECT_EQ(w.setup_acknowledged, 1);
+    w.receive("SETUP");
+    EXPECT_EQ(w.link.setup_acknowledged, 1);
 
     // The buffer empties after the K: "AY01=X" is no record.
-    receive_bytes(w, "\rOKAY01=X");
-    EXPECT_EQ(w.write_acknowledged, 1);
-    EXPECT_EQ(w.line_buffer, u"AY01=X");
+    w.receive("\rOKAY01=X");
+    EXPECT_EQ(w.link.write_acknowledged, 1);
+    EXPECT_EQ(w.link.line_buffer, u"AY01=X");
     EXPECT_EQ(w.callsign.text(), u"");
 
     for (const char* end : {"\n", "\r", "\r\n", "\r\n\r\n"}) {
-        receive_bytes(w, std::string("16=144.6400") + end);
-        EXPECT_TRUE(w.line_buffer.empty()) << end;
+        w.receive(std::string("16=144.6400") + end);
+        EXPECT_TRUE(w.link.line_buffer.empty()) << end;
     }
-    receive_bytes(w, "30=ABC\r\n31=X\r\n");
+    w.receive("30=ABC\r\n31=X\r\n");
     EXPECT_EQ(w.passcode.text(), u"");
     EXPECT_EQ(w.server.text(), u"");
 }
 
 TEST(Receive, ACutOffRecordKeepsWhatArrived) {
-    MainWindow w;
+    ReceivingWindow w;
     w.ssid.set_text(u"5");
-    receive_bytes(w, "01=NOCAL");
+    w.receive("01=NOCAL");
     EXPECT_EQ(w.callsign.text(), u"NOCAL");
     EXPECT_EQ(w.ssid.text(), u"5");
 }
 
 TEST(Receive, EchoOnlyWhileTheGprsPageIsShown) {
-    MainWindow w;
-    receive_bytes(w, "AB\r\n");
+    ReceivingWindow w;
+    w.receive("AB\r\n");
     EXPECT_EQ(w.gprs_monitor.text(), u"");
     w.tabs.set_current_page(1);
-    receive_bytes(w, "AB\r\n");
+    w.receive("AB\r\n");
     EXPECT_EQ(w.gprs_monitor.text(), u"AB\r\n");
     EXPECT_EQ(w.gprs_monitor.caret(), 4u);
 }
 
 TEST(Receive, GprsRepliesFillThePageTrimmed) {
-    MainWindow w;
-    receive_bytes(w, "+CIPSTART: \"TCP\", \"euro.aprs2.net\", 14580\r\n");
+    ReceivingWindow w;
+    w.receive("+CIPSTART: \"TCP\", \"euro.aprs2.net\", 14580\r\n");
     EXPECT_EQ(w.server.text(), u"euro.aprs2.net");
     EXPECT_EQ(w.server_port.text(), u"14580");
-    receive_bytes(w, "+CIPPACK: 1, \"user NOCALL-9 pass 1234 vers x\"\r\n");
+    w.receive("+CIPPACK: 1, \"user NOCALL-9 pass 1234 vers x\"\r\n");
     EXPECT_EQ(w.gprs_callsign.text(), u"NOCALL");
     EXPECT_EQ(w.gprs_ssid.text(), u"9");
     EXPECT_EQ(w.passcode.text(), u"1234");
@@ -121,7 +123,7 @@ TEST(Receive, EventsOfTheSerialPort) {
     EXPECT_EQ(host.serial().device(), app::device_for_port(u"COM3"));
     EXPECT_EQ(host.serial().settings(), "9600,n,8,1");
 
-    MainWindow& w = p.window;
+    app::MainWindow& w = p.window;
     host.serial().arrive(host.now_ms() + 10, "16=144.6400\r\n");
     host.serial().on_comm(base::kEventBreak);  // not a receive event: nothing
     wait_ms(p, 20);
@@ -133,7 +135,7 @@ TEST(Receive, EventsOfTheSerialPort) {
                   [&] { host.serial().arrive(host.now_ms(), "16=999.9999\r\nSE"); });
     start_port(p, Speed::baud9600);
     EXPECT_EQ(w.frequency.text(), u"144.6400");
-    EXPECT_EQ(w.setup_acknowledged, 0);
+    EXPECT_EQ(p.link.setup_acknowledged, 0);
     EXPECT_EQ(host.serial().read_all(), "");
 }
 

@@ -9,6 +9,8 @@
 namespace ornix::app {
 namespace {
 
+using namespace ornix::domain;
+
 using app::MainWindow;
 using base::CheckBox;
 

@@ -167,9 +167,9 @@ TEST(DeviceForPort, ComNamesByPlatform) {
     };
     for (const Case& c : cases) {
 #ifdef _WIN32
-        EXPECT_EQ(device_for_port(c.port), c.windows);
+        EXPECT_EQ(app::device_for_port(c.port), c.windows);
 #else
-        EXPECT_EQ(device_for_port(c.port), c.posix);
+        EXPECT_EQ(app::device_for_port(c.port), c.posix);
 #endif
     }
 }

@@ -379,7 +379,7 @@ TEST_F(GuiTest, AFieldOnThePageNotShownFollowsItsControlOnceShown) {
     auto* callsign = edit("callsign");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !callsign->isVisible(); }));
 
-    app::receive_bytes(window, "01=DL1ABC\r\n");
+    app::receive_bytes(program.link, window, "01=DL1ABC\r\n");
     QApplication::processEvents();
     EXPECT_EQ(window.callsign.text(), u"DL1ABC");
 

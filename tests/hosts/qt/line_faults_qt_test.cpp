@@ -81,10 +81,10 @@ TEST_F(QtProgram, FloodDoesNotStretchAWait) {
     while (!sent) app::wait_ms(program, 50);
     writer.join();
     const std::size_t whole_line = 100'000 + 7;
-    for (int i = 0; i < 100 && program.window.line_buffer.size() < whole_line; ++i) {
+    for (int i = 0; i < 100 && program.link.line_buffer.size() < whole_line; ++i) {
         app::wait_ms(program, 50);
     }
-    EXPECT_EQ(program.window.line_buffer.size(), whole_line);
+    EXPECT_EQ(program.link.line_buffer.size(), whole_line);
 }
 
 TEST_F(QtProgram, AWriteAfterTheDeviceWentAwaySaysSo) {

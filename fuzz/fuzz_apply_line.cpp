@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/link/apply.h"
 #include "app/window/main_window.h"
 #include "base/toolkit/controls.h"
+#include "domain/records/layout.h"
 #include "support.h"
 
 namespace {
@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto line = fuzz::as_line(fuzz::as_bytes(data, size));
 
     app::MainWindow& stopping = g_stopping.fresh();
-    stopping.line_buffer = line;
     bool stopped = false;
     try {
-        app::apply_line_buffer(stopping, domain::FailurePolicy::stop_at_first);
+        domain::apply_line(stopping, line, domain::FailurePolicy::stop_at_first);
     } catch (const domain::RecordError&) {
         stopped = true;
     } catch (const base::ControlError&) {
@@ -32,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     app::MainWindow& skipping = g_skipping.fresh();
-    skipping.line_buffer = line;
-    const bool clean = app::apply_line_buffer(skipping, domain::FailurePolicy::skip_and_continue);
+    const bool clean = domain::apply_line(skipping, line, domain::FailurePolicy::skip_and_continue);
 
     if (clean == stopped) fuzz::fail("the two policies disagree on whether a step failed");
     if (clean && !fuzz::same_state(stopping, skipping)) {
