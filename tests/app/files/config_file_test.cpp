@@ -11,10 +11,10 @@
 
 #include "app/files/settings_compare.h"
 #include "app/window/main_window.h"
-#include "domain/records/layout.h"
 #include "app/window/reactions.h"
 #include "base/platform/files.h"
 #include "base/platform/text.h"
+#include "domain/records/layout.h"
 #include "domain/records/values.h"
 #include "support/temp_folder.h"
 
