@@ -10,9 +10,9 @@
 #include <new>
 #include <string>
 
-#include "app/main_window.h"
-#include "config/reactions.h"
-#include "files/config_file.h"
+#include "app/files/config_file.h"
+#include "app/window/main_window.h"
+#include "app/window/reactions.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ void count_allocation(std::size_t size) {
 // A file of `lines` record lines, every record of a real file over and over.
 fs::path make_file(std::size_t lines) {
     ornix::app::MainWindow w;
-    ornix::config::load_defaults(w);
-    const std::string one = ornix::files::file_bytes(w);
+    ornix::app::load_defaults(w);
+    const std::string one = ornix::app::file_bytes(w);
     std::string records;
     for (std::size_t start = 0; start < one.size();) {
         const auto end = one.find("\r\n", start) + 2;
@@ -63,11 +63,11 @@ void BM_LoadFile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ornix::app::MainWindow w;
-        ornix::config::load_defaults(w);
+        ornix::app::load_defaults(w);
         const std::size_t before = g_live.load();
         g_peak.store(before);
         state.ResumeTiming();
-        const auto outcome = ornix::files::load_from_path(w, path);
+        const auto outcome = ornix::app::load_from_path(w, path);
         benchmark::DoNotOptimize(outcome);
         peak_above = std::max(peak_above, g_peak.load() - before);
     }

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window.h"
-#include "app/receive.h"
+#include "app/link/link_session.h"
+#include "app/link/receive.h"
+#include "app/window/main_window.h"
 #include "receive_data.h"
 
 namespace ornix::bench {
@@ -21,8 +22,9 @@ namespace ornix::bench {
 template <typename AfterReport>
 void feed_reports(benchmark::State& state, app::MainWindow& w, int page, AfterReport after_report) {
     w.tabs.set_current_page(page);
+    app::LinkSession link;
     for (auto _ : state) {
-        for (char byte : kReport) app::receive_bytes(w, std::string_view(&byte, 1));
+        for (char byte : kReport) app::receive_bytes(link, w, std::string_view(&byte, 1));
         after_report();
     }
     const auto bytes = state.iterations() * static_cast<std::int64_t>(kReport.size());
@@ -49,9 +51,10 @@ void feed_noise(benchmark::State& state, app::MainWindow& w, int page, AfterChun
     constexpr std::size_t kChunk = 4096;
     w.tabs.set_current_page(page);
     const std::string_view bytes = noise();
+    app::LinkSession link;
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-            app::receive_bytes(w, bytes.substr(at, kChunk));
+            app::receive_bytes(link, w, bytes.substr(at, kChunk));
             after_chunk();
         }
     }

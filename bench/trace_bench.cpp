@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/serial_trace.h"
+#include "base/platform/serial_trace.h"
 
 namespace {
 
 void BM_TraceRecord(benchmark::State& state) {
-    ornix::platform::TraceMemory memory(4 << 20);
+    ornix::base::TraceMemory memory(4 << 20);
     std::uint32_t clock = 0;
-    ornix::platform::SerialTrace trace([&] { return clock++; },
-                                       [&](std::string_view entry) { memory.add(entry); });
+    ornix::base::SerialTrace trace([&] { return clock++; },
+                                   [&](std::string_view entry) { memory.add(entry); });
     const std::string chunk(static_cast<std::size_t>(state.range(0)), 'A');
     for (auto _ : state) {
-        trace.record(ornix::platform::TraceDirection::FromDevice, 9600, chunk);
+        trace.record(ornix::base::TraceDirection::FromDevice, 9600, chunk);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/program.h"
-#include "platform/files.h"
+#include "app/program/program.h"
+#include "base/platform/files.h"
 #include "support.h"
 #include "support/virtual_host.h"
 
@@ -42,7 +42,7 @@ fuzz::ReusedProgram& reused() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The files go through the whole atomic replace but for its syncs: nothing here must
     // outlast a power loss.
-    platform::set_replace_syncs(false);
+    base::set_replace_syncs(false);
     return 0;
 }
 
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.read_button.click();  // Read Config
     if (host.serial().is_open()) fuzz::fail("a read left the port open");
     const bool read = w.status_line.caption().starts_with(u"Read successfully");
-    if (read && w.ConfigReceived != 1) fuzz::fail("a read succeeded without a configuration");
+    if (read && program.link.config_received != 1)
+        fuzz::fail("a read succeeded without a configuration");
     if (w.write_button.enabled()) w.write_button.click();  // Write Config
 
     w.tabs.set_current_page(1);  // the GPRS page reads the module

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/main_window.h"
-#include "files/config_file.h"
+#include "app/files/config_file.h"
+#include "app/window/main_window.h"
 #include "support.h"
 
 namespace {
@@ -21,11 +21,11 @@ fuzz::ReusedWindow g_window;
 // Loads the bytes into a window with the factory settings and saves it; nothing when the
 // bytes are no settings file or the save's checks refuse the window.
 std::optional<std::string> load_and_save(std::string_view bytes) {
-    if (!files::has_record_line(bytes)) return std::nullopt;
+    if (!app::has_record_line(bytes)) return std::nullopt;
     app::MainWindow& w = g_window.fresh();
-    files::load_bytes(w, "input.ini", bytes);
-    if (files::save_check(w)) return std::nullopt;
-    return files::file_bytes(w);
+    app::load_bytes(w, "input.ini", bytes);
+    if (app::save_check(w)) return std::nullopt;
+    return app::file_bytes(w);
 }
 
 }  // namespace

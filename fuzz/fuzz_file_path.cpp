@@ -1,13 +1,13 @@
 // The whole path of a settings file through the file system, with inputs up to past the size
 // limit: read (regular file, size limit, record line), load, save over itself through the
-// atomic replace, and load again. Run with a -max_len above files::kSettingsFileLimit.
+// atomic replace, and load again. Run with a -max_len above app::kSettingsFileLimit.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "app/main_window.h"
-#include "files/config_file.h"
-#include "platform/files.h"
+#include "app/files/config_file.h"
+#include "app/window/main_window.h"
+#include "base/platform/files.h"
 #include "support.h"
 
 namespace {
@@ -18,17 +18,17 @@ fuzz::ReusedWindow g_window;
 
 // Saves the window over `path` through the atomic replace; the file's bytes then.
 std::string save_checked(app::MainWindow& w, const std::filesystem::path& path) {
-    if (files::save_check(w)) fuzz::fail("a saved file no longer passes the save's checks");
-    if (!files::save_to_path(w, path)) fuzz::fail("a checked save failed");
+    if (app::save_check(w)) fuzz::fail("a saved file no longer passes the save's checks");
+    if (!app::save_to_path(w, path)) fuzz::fail("a checked save failed");
     std::string saved;
-    if (files::read_settings_file(path, saved)) fuzz::fail("a saved file cannot be read");
+    if (app::read_settings_file(path, saved)) fuzz::fail("a saved file cannot be read");
     return saved;
 }
 
 // A fresh window with the file at `path` loaded.
 app::MainWindow& load_checked(const std::filesystem::path& path) {
     app::MainWindow& w = g_window.fresh();
-    if (files::load_from_path(w, path) == files::LoadOutcome::unreadable) {
+    if (app::load_from_path(w, path) == app::LoadOutcome::unreadable) {
         fuzz::fail("a saved file was refused");
     }
     return w;
@@ -39,7 +39,7 @@ app::MainWindow& load_checked(const std::filesystem::path& path) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The saves go through the whole atomic replace but for its syncs: nothing here must
     // outlast a power loss.
-    platform::set_replace_syncs(false);
+    base::set_replace_syncs(false);
     return 0;
 }
 
@@ -49,28 +49,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(path, input);
 
     std::string bytes;
-    const bool refused = files::read_settings_file(path, bytes).has_value();
-    const bool expected_refusal =
-        size > files::kSettingsFileLimit || !files::has_record_line(input);
+    const bool refused = app::read_settings_file(path, bytes).has_value();
+    const bool expected_refusal = size > app::kSettingsFileLimit || !app::has_record_line(input);
     if (refused != expected_refusal) fuzz::fail("a file refused or taken against the rules");
     if (!refused && bytes != input) fuzz::fail("the bytes read are not the file's");
 
     app::MainWindow& w = g_window.fresh();
-    const auto outcome = files::load_from_path(w, path);
-    if ((outcome == files::LoadOutcome::unreadable) != refused) {
+    const auto outcome = app::load_from_path(w, path);
+    if ((outcome == app::LoadOutcome::unreadable) != refused) {
         fuzz::fail("the load and the read disagree on the file");
     }
-    if (w.monitor.text().size() > files::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
-    if (refused || files::save_check(w)) return 0;
+    if (w.monitor.text().size() > app::kMonitorLimit) fuzz::fail("the monitor outgrew its bound");
+    if (refused || app::save_check(w)) return 0;
 
     // Saves normalise what a file can hold that a record cannot; a file saved twice loads back
     // to exactly what was saved. A load depends on the file's bytes alone, so where the second
     // save repeats the first, loading it again would repeat the first load.
     const std::string first = save_checked(w, path);
-    if (first != files::file_bytes(w)) fuzz::fail("a save wrote other bytes than the window's");
+    if (first != app::file_bytes(w)) fuzz::fail("a save wrote other bytes than the window's");
     const std::string second = save_checked(load_checked(path), path);
     if (second == first) return 0;
-    if (files::file_bytes(load_checked(path)) != second)
+    if (app::file_bytes(load_checked(path)) != second)
         fuzz::fail("a saved file loads back different");
     return 0;
 }

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "gprs/replies.h"
+#include "domain/gprs/replies.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ornix;
     const auto line = fuzz::as_line(fuzz::as_bytes(data, size));
-    const auto values = gprs::recognise_gprs_replies(line);
+    const auto values = domain::recognise_gprs_replies(line);
 
     for (const auto* value : {&values.callsign, &values.ssid, &values.passcode, &values.server,
                               &values.port, &values.apn, &values.apn_user, &values.apn_password}) {
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     bool marker = false;
     for (std::size_t end = 1; end <= line.size() && !marker; ++end) {
-        marker = gprs::reply_marker_ends_at(line, end);
+        marker = domain::reply_marker_ends_at(line, end);
     }
-    if (marker != gprs::holds_reply_marker(line)) fuzz::fail("the marker checks disagree");
-    if (!marker && values != gprs::GprsReplyValues{}) fuzz::fail("a reply without a marker");
+    if (marker != domain::holds_reply_marker(line)) fuzz::fail("the marker checks disagree");
+    if (!marker && values != domain::GprsReplyValues{}) fuzz::fail("a reply without a marker");
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "link/ini_file.h"
-#include "platform/text.h"
+#include "base/platform/text.h"
+#include "domain/settings/ini_file.h"
 #include "support.h"
 
 namespace {
@@ -21,11 +21,11 @@ std::u16string consume_name(FuzzedDataProvider& input) {
 // What reading gives back for a value as written: through the code page, without the blanks
 // around it, cut to the reader's limit.
 std::u16string as_read(std::u16string_view value) {
-    auto text = platform::from_codepage(platform::to_codepage(value));
+    auto text = base::from_codepage(base::to_codepage(value));
     const auto first = text.find_first_not_of(u" \t");
     if (first == std::u16string::npos) return {};
     text = text.substr(first, text.find_last_not_of(u" \t") - first + 1);
-    return text.substr(0, link::kIniValueLimit);
+    return text.substr(0, domain::kIniValueLimit);
 }
 
 }  // namespace
@@ -40,20 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The file's text as the reader sees it; the file itself is the atomic replace's business.
     const auto text = fuzz::as_line(input.ConsumeRemainingBytesAsString());
 
-    if (link::ini_value(text, section, key).size() > link::kIniValueLimit) {
+    if (domain::ini_value(text, section, key).size() > domain::kIniValueLimit) {
         fuzz::fail("a value longer than the reader's limit");
     }
-    const auto other_before = link::ini_value(text, other_section, other_key);
-    auto written = link::ini_with_value(text, section, key, value);
+    const auto other_before = domain::ini_value(text, other_section, other_key);
+    auto written = domain::ini_with_value(text, section, key, value);
     if (!written) return 0;
     // Stored through the code page and read back from it.
-    written = fuzz::as_line(platform::to_codepage(*written));
+    written = fuzz::as_line(base::to_codepage(*written));
 
-    if (link::ini_value(*written, section, key) != as_read(value)) {
+    if (domain::ini_value(*written, section, key) != as_read(value)) {
         fuzz::fail("a written value does not read back");
     }
     // The other names may name the same entry, in another spelling: then it holds the value.
-    const auto other_after = link::ini_value(*written, other_section, other_key);
+    const auto other_after = domain::ini_value(*written, other_section, other_key);
     if (other_after != other_before && other_after != as_read(value)) {
         fuzz::fail("writing one key changed another");
     }

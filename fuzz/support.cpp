@@ -8,11 +8,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/main_window.h"
-#include "app/program.h"
-#include "config/reactions.h"
-#include "files/file_actions.h"
-#include "platform/text.h"
+#include "app/files/file_actions.h"
+#include "app/program/program.h"
+#include "app/window/main_window.h"
+#include "app/window/reactions.h"
+#include "base/platform/text.h"
 #include "support/virtual_host.h"
 
 namespace ornix::fuzz {
@@ -24,7 +24,7 @@ std::string_view as_bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::u16string as_line(std::string_view bytes) {
-    return platform::from_codepage(bytes);
+    return base::from_codepage(bytes);
 }
 
 namespace {
@@ -66,23 +66,23 @@ void write_file(const fs::path& path, std::string_view bytes) {
 
 namespace {
 
-using toolkit::Kind;
+using base::Kind;
 
 template <typename T>
-const T& as(const toolkit::Control& c) {
+const T& as(const base::Control& c) {
     return static_cast<const T&>(c);
 }
 template <typename T>
-T& as(toolkit::Control& c) {
+T& as(base::Control& c) {
     return static_cast<T&>(c);
 }
 
-bool same_text(const toolkit::EditableText& a, const toolkit::EditableText& b) {
+bool same_text(const base::EditableText& a, const base::EditableText& b) {
     return a.text() == b.text() && a.caret() == b.caret() && a.selection() == b.selection() &&
            a.max_length() == b.max_length();
 }
 
-bool same_option_buttons(const toolkit::OptionGroup& a, const toolkit::OptionGroup& b) {
+bool same_option_buttons(const base::OptionGroup& a, const base::OptionGroup& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a.button(i).enabled != b.button(i).enabled) return false;
@@ -90,7 +90,7 @@ bool same_option_buttons(const toolkit::OptionGroup& a, const toolkit::OptionGro
     return true;
 }
 
-bool same_tabs(const toolkit::TabControl& a, const toolkit::TabControl& b) {
+bool same_tabs(const base::TabControl& a, const base::TabControl& b) {
     if (a.page_count() != b.page_count()) return false;
     for (std::size_t i = 0; i < a.page_count(); ++i) {
         if (a.tab_enabled(i) != b.tab_enabled(i)) return false;
@@ -99,7 +99,7 @@ bool same_tabs(const toolkit::TabControl& a, const toolkit::TabControl& b) {
 }
 
 // The kinds are checked first: the casts below rely on them.
-bool same_control(const toolkit::Control& a, const toolkit::Control& b) {
+bool same_control(const base::Control& a, const base::Control& b) {
     using namespace toolkit;
     if (a.kind() != b.kind() || a.name() != b.name() || a.enabled() != b.enabled() ||
         a.help != b.help) {
@@ -136,9 +136,9 @@ bool same_control(const toolkit::Control& a, const toolkit::Control& b) {
 }
 
 // The text state of a text or combo box, nullptr for other kinds.
-const toolkit::EditableText* editable(const toolkit::Control& c) {
-    if (c.kind() == Kind::text_box) return &as<toolkit::TextBox>(c);
-    if (c.kind() == Kind::combo_box) return &as<toolkit::ComboBox>(c);
+const base::EditableText* editable(const base::Control& c) {
+    if (c.kind() == Kind::text_box) return &as<base::TextBox>(c);
+    if (c.kind() == Kind::combo_box) return &as<base::ComboBox>(c);
     return nullptr;
 }
 
@@ -158,12 +158,8 @@ bool same_gprs_filled(const app::MainWindow& a, const app::MainWindow& b) {
 
 // The state a window keeps outside its controls.
 bool same_form_state(const app::MainWindow& a, const app::MainWindow& b) {
-    return a.line_buffer == b.line_buffer && a.ConfigReceived == b.ConfigReceived &&
-           a.SetupAcknowledged == b.SetupAcknowledged &&
-           a.WriteAcknowledged == b.WriteAcknowledged && a.records_arrived == b.records_arrived &&
-           same_gprs_filled(a, b) && a.ConnectAttempt == b.ConnectAttempt &&
-           a.DispAttempt == b.DispAttempt && a.receiving == b.receiving &&
-           a.port_settling == b.port_settling && a.status_updates == b.status_updates &&
+    return same_gprs_filled(a, b) && a.unset_fields == b.unset_fields &&
+           a.receiving == b.receiving && a.status_updates == b.status_updates &&
            a.file_failure_shown_at == b.file_failure_shown_at &&
            a.dialog_file_name == b.dialog_file_name && a.progress.step == b.progress.step &&
            a.progress.done == b.progress.done && a.progress.total == b.progress.total;
@@ -171,7 +167,7 @@ bool same_form_state(const app::MainWindow& a, const app::MainWindow& b) {
 
 // A control's value, set as the program sets it, so the reactions of that field run as they
 // would; only where it differs, as a run leaves most fields alone. May throw ControlError.
-void copy_value(const toolkit::Control& from, toolkit::Control& to) {
+void copy_value(const base::Control& from, base::Control& to) {
     using namespace toolkit;
     switch (from.kind()) {
         case Kind::text_box:
@@ -221,7 +217,7 @@ void copy_value(const toolkit::Control& from, toolkit::Control& to) {
     }
 }
 
-void copy_caret(const toolkit::EditableText& from, toolkit::TextBox& to) {
+void copy_caret(const base::EditableText& from, base::TextBox& to) {
     if (to.caret() != from.caret() || to.selection() != from.selection()) {
         to.select(from.caret(), from.selection());
     }
@@ -229,7 +225,7 @@ void copy_caret(const toolkit::EditableText& from, toolkit::TextBox& to) {
 
 // What no reaction depends on: enabled states, captions, carets and the like. Set after every
 // value, so a reaction to a value cannot undo it.
-void copy_looks(const toolkit::Control& from, toolkit::Control& to) {
+void copy_looks(const base::Control& from, base::Control& to) {
     using namespace toolkit;
     to.set_enabled(from.enabled());
     if (to.help != from.help) to.help = from.help;
@@ -296,11 +292,7 @@ void copy_looks(const toolkit::Control& from, toolkit::Control& to) {
 // The form-level state, set to the model's. Last, as the reactions to restored values may
 // touch it (the status line counts its updates).
 void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
-    w.line_buffer = model.line_buffer;
-    w.ConfigReceived = model.ConfigReceived;
-    w.SetupAcknowledged = model.SetupAcknowledged;
-    w.WriteAcknowledged = model.WriteAcknowledged;
-    w.records_arrived = model.records_arrived;
+    w.unset_fields = model.unset_fields;
     w.gprs_filled.clear();
     if (!model.gprs_filled.empty()) {
         const auto& from = model.controls();
@@ -311,10 +303,7 @@ void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
             }
         }
     }
-    w.ConnectAttempt = model.ConnectAttempt;
-    w.DispAttempt = model.DispAttempt;
     w.receiving = model.receiving;
-    w.port_settling = model.port_settling;
     w.status_updates = model.status_updates;
     w.file_failure_shown_at = model.file_failure_shown_at;
     w.dialog_file_name = model.dialog_file_name;
@@ -323,7 +312,7 @@ void copy_form_state(const app::MainWindow& model, app::MainWindow& w) {
 
 std::unique_ptr<app::MainWindow> factory_window() {
     auto w = std::make_unique<app::MainWindow>();
-    config::load_defaults(*w);
+    app::load_defaults(*w);
     return w;
 }
 
@@ -367,7 +356,7 @@ bool WindowRestorer::restore(const app::MainWindow& model, app::MainWindow& wind
         for (std::size_t k = 0; k < touched_.size(); ++k) {
             copy_looks(*from[touched_[k]], *to[touched_[k]]);
         }
-    } catch (const toolkit::ControlError&) {
+    } catch (const base::ControlError&) {
         return false;  // a value the model holds that the window refuses
     }
     copy_form_state(model, window);
@@ -404,7 +393,7 @@ ReusedProgram::ReusedProgram(fs::path settings_folder, std::function<void(app::P
       settings_file_(model_->settings_file()) {
     prepare_(*model_);
     // A restored program is marked clean as it stands: the model must be.
-    if (files::editor_modified(*model_)) fail("the prepared model holds edits");
+    if (app::editor_modified(*model_)) fail("the prepared model holds edits");
 }
 
 ReusedProgram::~ReusedProgram() {
@@ -447,6 +436,7 @@ bool ReusedProgram::restore() {
     p.clean_revision = p.window.revision;
     p.listed_ports = model_->listed_ports;
     p.last_outcome = model_->last_outcome;
+    p.link = model_->link;
     // Last: the window's reactions above may have touched the port.
     host_->restart();
     if (!same_host(*model_host_, *host_)) fail("a restarted host differs from a new one");

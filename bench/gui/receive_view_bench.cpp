@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "gui/window_view.h"
+#include "hosts/gui/window_view.h"
 #include "receive_report.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The state.range(0) page: 0 RF RADIO, 1 GPRS SETUP (every byte also echoed to its monitor).
 void BM_ReceiveDispatchView(benchmark::State& state) {
     ornix::app::MainWindow w;
-    ornix::gui::WindowView view(w);
+    ornix::hosts::WindowView view(w);
     view.show();
     QApplication::processEvents();
     ornix::bench::feed_reports(state, w, static_cast<int>(state.range(0)),
@@ -29,13 +29,14 @@ void BM_FirstReportView(benchmark::State& state) {
         state.PauseTiming();
         {
             ornix::app::MainWindow w;
-            ornix::gui::WindowView view(w);
+            ornix::app::LinkSession link;
+            ornix::hosts::WindowView view(w);
             view.show();
             w.tabs.set_current_page(page);
             QApplication::processEvents();
             state.ResumeTiming();
             for (char byte : ornix::bench::kReport)
-                ornix::app::receive_bytes(w, std::string_view(&byte, 1));
+                ornix::app::receive_bytes(link, w, std::string_view(&byte, 1));
             QApplication::processEvents();
             state.PauseTiming();
         }
@@ -54,7 +55,7 @@ BENCHMARK(BM_FirstReportView)
 
 void BM_ReceiveNoiseView(benchmark::State& state) {
     ornix::app::MainWindow w;
-    ornix::gui::WindowView view(w);
+    ornix::hosts::WindowView view(w);
     view.show();
     QApplication::processEvents();
     ornix::bench::feed_noise(state, w, static_cast<int>(state.range(0)),

@@ -8,18 +8,19 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/main_window.h"
-#include "app/receive.h"
+#include "app/link/link_session.h"
+#include "app/link/receive.h"
+#include "app/window/main_window.h"
 #include "receive_data.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void feed(ornix::app::MainWindow& w, int reports) {
+void feed(ornix::app::LinkSession& link, ornix::app::MainWindow& w, int reports) {
     for (int n = 0; n < reports; ++n) {
         for (char byte : ornix::bench::kReport)
-            ornix::app::receive_bytes(w, std::string_view(&byte, 1));
+            ornix::app::receive_bytes(link, w, std::string_view(&byte, 1));
     }
 }
 
@@ -31,14 +32,15 @@ int main() {
     constexpr int kReports = 4;
     constexpr int kRounds = 500;
     for (int page : {0, 1}) {
+        ornix::app::LinkSession link;
         ornix::app::MainWindow w;
         w.tabs.set_current_page(page);
         // The engine compiles hot code again once it has run a while: measured after that.
-        feed(w, 1000);
+        feed(link, w, 1000);
         double best = 1e300;
         for (int round = 0; round < kRounds; ++round) {
             const auto start = Clock::now();
-            feed(w, kReports);
+            feed(link, w, kReports);
             const std::chrono::duration<double, std::nano> took = Clock::now() - start;
             best = std::min(best, took.count() / (kReports * ornix::bench::kReport.size()));
         }

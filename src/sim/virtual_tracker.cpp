@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "config/editor_fields.h"
-#include "config/layout.h"
-#include "platform/text.h"
+#include "base/platform/text.h"
+#include "domain/defaults/editor_fields.h"
+#include "domain/records/layout.h"
 
 namespace ornix::sim {
 
@@ -29,24 +29,24 @@ std::uint32_t line_time_ms(std::size_t n) {
 }  // namespace
 
 std::vector<std::string> factory_records() {
-    config::FieldStore defaults;
-    config::set_editor_fields(defaults, &config::EditorField::factory);
+    domain::FieldStore defaults;
+    domain::set_editor_fields(defaults, &domain::EditorField::factory);
     // What the tracker stores of a record: the line as written, up to a C string's NUL.
-    auto stored = [&defaults](int key, config::Form form) {
-        auto line = platform::to_codepage(*config::record_line(defaults, key, form));
+    auto stored = [&defaults](int key, domain::Form form) {
+        auto line = base::to_codepage(*domain::record_line(defaults, key, form));
         return line.substr(0, line.find('\0'));
     };
     // The firmware version is no setting.
     std::vector<std::string> records = {"00=AXYZT1.0"};
-    for (int key : config::file_order()) {
-        if (config::find_layout(key)->written) {
-            records.push_back(stored(key, config::Form::tracker));
+    for (int key : domain::file_order()) {
+        if (domain::find_layout(key)->written) {
+            records.push_back(stored(key, domain::Form::tracker));
         }
     }
     for (auto& record : records) {
         // From the factory the virtual position's report is there with the switch off, as a
         // file keeps it; a write with the switch off sends no report.
-        if (record.starts_with("15=")) record = stored(15, config::Form::file);
+        if (record.starts_with("15=")) record = stored(15, domain::Form::file);
     }
     // The GPRS page has no defaults: the module's station is the tracker's own.
     records.push_back("29=NOCALL-9");

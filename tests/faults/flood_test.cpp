@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/receive.h"
-#include "files/settings_compare.h"
-#include "link/temp_folder.h"
+#include "app/files/settings_compare.h"
+#include "app/program/program.h"
+#include "support/receiving.h"
+#include "support/temp_folder.h"
 #include "support/virtual_host.h"
 
 namespace ornix::test {
@@ -35,23 +35,21 @@ std::string runaway_line(std::string_view key, std::size_t length) {
 }
 
 // The longest text any control holds, by control, except the line buffer.
-std::size_t longest_text(const app::MainWindow& w, const toolkit::Control* except = nullptr) {
+std::size_t longest_text(const app::MainWindow& w, const base::Control* except = nullptr) {
     std::size_t longest = 0;
-    for (const toolkit::Control* c : w.controls()) {
+    for (const base::Control* c : w.controls()) {
         if (c == except) continue;
-        if (auto* text = dynamic_cast<const toolkit::EditableText*>(c)) {
+        if (auto* text = dynamic_cast<const base::EditableText*>(c)) {
             longest = std::max(longest, text->text().size());
-        } else if (auto* label = dynamic_cast<const toolkit::Label*>(c)) {
+        } else if (auto* label = dynamic_cast<const base::Label*>(c)) {
             longest = std::max(longest, label->caption().size());
         }
     }
     return longest;
 }
 
-void receive_in_chunks(app::MainWindow& w, std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-        app::receive_bytes(w, bytes.substr(at, kChunk));
-    }
+void receive_in_chunks(ReceivingWindow& w, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) w.receive(bytes.substr(at, kChunk));
 }
 
 // The GPRS page's sequence paces its writes by fixed waits; a flood arriving in the middle of
@@ -74,7 +72,8 @@ TEST(Flood, GprsPageSequenceKeepsItsTimesUnderAMegabyteAndARunawayLine) {
         program.window.tabs.select(1);
         const auto& w = program.window;
         if (flood) {
-            EXPECT_EQ(w.line_buffer.size(), line.size());  // nothing of the line is dropped
+            // Nothing of the line is dropped.
+            EXPECT_EQ(program.link.line_buffer.size(), line.size());
             EXPECT_LE(w.gprs_monitor.text().size(), 2000u);
             EXPECT_LE(longest_text(w, &w.gprs_monitor), 255u);
         }
@@ -92,14 +91,14 @@ TEST(Flood, RunawayRecordLinesAreReadNoFurtherThanAnyRecordReaches) {
         const std::string digits{char('0' + key / 10), char('0' + key % 10)};
         SCOPED_TRACE("record " + digits);
         const std::string line = runaway_line(digits, 100'000);
-        app::MainWindow runaway;
+        ReceivingWindow runaway;
         receive_in_chunks(runaway, line);
-        app::MainWindow head;
-        app::receive_bytes(head, std::string_view(line).substr(0, 255));
+        ReceivingWindow head;
+        head.receive(std::string_view(line).substr(0, 255));
         EXPECT_EQ(settings_of(runaway), settings_of(head));
         EXPECT_EQ(runaway.tracker_version.caption(), head.tracker_version.caption());
         EXPECT_LE(longest_text(runaway), 255u);
-        EXPECT_EQ(runaway.line_buffer.size(), line.size());
+        EXPECT_EQ(runaway.link.line_buffer.size(), line.size());
     }
 }
 
@@ -107,13 +106,13 @@ TEST(Flood, RunawayRecordLinesAreReadNoFurtherThanAnyRecordReaches) {
 TEST(Flood, NoiseLeavesTheWindowBoundedOnEitherPage) {
     for (int page : {0, 1}) {
         SCOPED_TRACE("page " + std::to_string(page));
-        app::MainWindow w;
+        ReceivingWindow w;
         w.tabs.set_current_page(page);
         receive_in_chunks(w, random_bytes(1 << 20, 7));
         EXPECT_LE(w.gprs_monitor.text().size(), 2000u);
         EXPECT_LE(longest_text(w, &w.gprs_monitor), 255u);
         // Random bytes end a line every 128 bytes or so.
-        EXPECT_LT(w.line_buffer.size(), 4096u);
+        EXPECT_LT(w.link.line_buffer.size(), 4096u);
     }
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "files/settings_compare.h"
-#include "link/serial_control.h"
-#include "link/temp_folder.h"
-#include "platform/text.h"
+#include "app/files/settings_compare.h"
+#include "app/link/serial_control.h"
+#include "app/program/program.h"
+#include "base/platform/text.h"
 #include "sim/virtual_tracker.h"
+#include "support/temp_folder.h"
 #include "support/virtual_host.h"
 
 namespace ornix::test {
@@ -272,7 +272,7 @@ TEST_P(LineFaults, RefusedWritesEndTheDialogueAndSayWhy) {
     if (d.writes) {
         // On the status line, or on the GPRS page for its sequences.
         const std::u16string shown = l.w.status_line.caption() + l.w.gprs_monitor.text();
-        EXPECT_TRUE(contains(shown, u": the device refused the write")) << platform::to_utf8(shown);
+        EXPECT_TRUE(contains(shown, u": the device refused the write")) << base::to_utf8(shown);
     }
 }
 
@@ -317,9 +317,9 @@ TEST_P(LineFaults, VanishingDeviceEndsTheDialogueWithinAWait) {
         if (std::string_view(d.name) == "WriteConfig" && !contains(caption, u"gone away")) {
             EXPECT_TRUE(caption == u"Write successful !" ||
                         caption == u"Write failure , Please try again !")
-                << platform::to_utf8(caption);
+                << base::to_utf8(caption);
         } else {
-            EXPECT_TRUE(contains(caption, u"gone away")) << platform::to_utf8(caption);
+            EXPECT_TRUE(contains(caption, u"gone away")) << base::to_utf8(caption);
         }
     }
     EXPECT_GT(hits, 0);
@@ -365,7 +365,7 @@ TEST(DeviceLoss, IdleGprsPageShowsTheLoss) {
 
     l.w.tabs.select(0);
     EXPECT_EQ(l.w.status_line.caption(), u"ComPortCOM1 cannot be opened: " +
-                                             platform::from_utf8(link::device_for_port(u"COM1")) +
+                                             base::from_utf8(app::device_for_port(u"COM1")) +
                                              u": no such device");
     EXPECT_FALSE(l.port.is_open());
     EXPECT_TRUE(l.w.tabs.tab_enabled(1));

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "link/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace ornix::sim {
 namespace {

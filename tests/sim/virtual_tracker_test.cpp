@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gprs/replies.h"
-#include "platform/text.h"
+#include "base/platform/text.h"
+#include "domain/gprs/replies.h"
 
 namespace ornix::sim {
 namespace {
@@ -237,15 +237,14 @@ TEST(VirtualTracker, ModuleKeepsWhatTheGprsPageWrites) {
 }
 
 // The values the program's reply rules read from what the module sends, line by line.
-gprs::GprsReplyValues recognised(std::string_view replies) {
-    gprs::GprsReplyValues all;
+domain::GprsReplyValues recognised(std::string_view replies) {
+    domain::GprsReplyValues all;
     const auto take = [](auto& into, const auto& value) {
         if (value) into = value;
     };
     while (!replies.empty()) {
         const auto end = replies.find_first_of("\r\n");
-        const auto v =
-            gprs::recognise_gprs_replies(platform::from_codepage(replies.substr(0, end)));
+        const auto v = domain::recognise_gprs_replies(base::from_codepage(replies.substr(0, end)));
         take(all.callsign, v.callsign);
         take(all.ssid, v.ssid);
         take(all.passcode, v.passcode);
@@ -262,7 +261,7 @@ gprs::GprsReplyValues recognised(std::string_view replies) {
 TEST(VirtualTracker, ProgramReadsTheModulesQueryReplies) {
     struct Case {
         ModuleSettings module;
-        gprs::GprsReplyValues expected;
+        domain::GprsReplyValues expected;
     };
     const Case cases[] = {
         {{}, {u"NOCALL", u"9", u"13023", u"asia.aprs2.net", u" 14580", u"CMNET", u"", u""}},

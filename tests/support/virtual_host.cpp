@@ -5,7 +5,7 @@
 #include <ostream>
 #include <utility>
 
-#include "platform/serial_settings.h"
+#include "base/platform/serial_settings.h"
 
 namespace ornix::test {
 
@@ -67,7 +67,7 @@ void VirtualSerialPort::arrive(std::uint32_t at_ms, std::string bytes) {
     host_.schedule(at_ms, [this, bytes = std::move(bytes)] {
         if (!line_.open) return;
         line_.input += bytes;
-        if (on_comm) on_comm(platform::kEventReceive);
+        if (on_comm) on_comm(base::kEventReceive);
     });
 }
 
@@ -81,12 +81,12 @@ std::vector<PortEvent> VirtualSerialPort::writes() const {
 
 void VirtualSerialPort::set_device(const std::string& device) {
     if (line_.open)
-        throw platform::PortError(line_.device + ": the device of an open port cannot change");
+        throw base::PortError(line_.device + ": the device of an open port cannot change");
     line_.device = device;
 }
 
 void VirtualSerialPort::set_settings(const std::string& settings) {
-    line_.baud = platform::parse_serial_settings(settings).baud;
+    line_.baud = base::parse_serial_settings(settings).baud;
     line_.settings = settings;
 }
 
@@ -100,12 +100,12 @@ void VirtualSerialPort::vanish() {
     if (!line_.open) return;
     close();
     line_.lost = true;
-    if (on_comm) on_comm(platform::kEventDeviceLost);
+    if (on_comm) on_comm(base::kEventDeviceLost);
 }
 
 void VirtualSerialPort::open() {
-    if (line_.open) throw platform::PortError(line_.device + ": already open");
-    if (line_.open_failure) throw platform::PortError(line_.device + ": " + *line_.open_failure);
+    if (line_.open) throw base::PortError(line_.device + ": already open");
+    if (line_.open_failure) throw base::PortError(line_.device + ": " + *line_.open_failure);
     line_.open = true;
     line_.lost = false;
     line_.input.clear();
@@ -121,11 +121,10 @@ void VirtualSerialPort::close() {
 
 void VirtualSerialPort::write(std::string_view bytes) {
     if (!line_.open) {
-        throw platform::PortError(
+        throw base::PortError(
             line_.device + (line_.lost ? ": the device has gone away" : ": the port is not open"));
     }
-    if (line_.fail_writes)
-        throw platform::PortError(line_.device + ": the device refused the write");
+    if (line_.fail_writes) throw base::PortError(line_.device + ": the device refused the write");
     record(PortEvent::Write, std::string(bytes));
     if (peer_) peer_(*this, PortEvent(line_.transcript.back()));
 }
@@ -199,14 +198,14 @@ void VirtualHost::run_pending() {
     while (const auto index = earliest()) run_event(*index);
 }
 
-platform::FileDialogResult VirtualHost::save_dialog(const platform::FileDialogRequest& request) {
+base::FileDialogResult VirtualHost::save_dialog(const base::FileDialogRequest& request) {
     save_requests.push_back(request);
-    return take_answer(save_answers, platform::FileDialogResult());
+    return take_answer(save_answers, base::FileDialogResult());
 }
 
-platform::FileDialogResult VirtualHost::open_dialog(const platform::FileDialogRequest& request) {
+base::FileDialogResult VirtualHost::open_dialog(const base::FileDialogRequest& request) {
     open_requests.push_back(request);
-    return take_answer(open_answers, platform::FileDialogResult());
+    return take_answer(open_answers, base::FileDialogResult());
 }
 
 bool VirtualHost::ask_yes_no(const std::u16string& text) {

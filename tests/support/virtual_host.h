@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "base/platform/host.h"
 #include "sim/virtual_tracker.h"
 
 namespace ornix::test {
@@ -44,7 +44,7 @@ std::string escape_bytes(std::string_view bytes);
 
 class VirtualHost;
 
-class VirtualSerialPort : public platform::SerialPort {
+class VirtualSerialPort : public base::SerialPort {
   public:
     // What sits at the other end: gets every write, may answer with arrive().
     using Peer = std::function<void(VirtualSerialPort& port, const PortEvent& write)>;
@@ -120,7 +120,7 @@ struct ProgramTerminated : std::runtime_error {
     ProgramTerminated() : std::runtime_error("program terminated") {}
 };
 
-class VirtualHost : public platform::Host {
+class VirtualHost : public base::Host {
   public:
     explicit VirtualHost(std::uint32_t start_ms = 1000);
 
@@ -144,23 +144,23 @@ class VirtualHost : public platform::Host {
 
     VirtualSerialPort& serial() override { return serial_; }
     const VirtualSerialPort& serial() const { return serial_; }
-    std::vector<platform::PortInfo> list_ports() override { return ports; }
+    std::vector<base::PortInfo> list_ports() override { return ports; }
 
-    platform::FileDialogResult save_dialog(const platform::FileDialogRequest& request) override;
-    platform::FileDialogResult open_dialog(const platform::FileDialogRequest& request) override;
+    base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
+    base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
     bool ask_yes_no(const std::u16string& text) override;
     [[noreturn]] void terminate() override { throw ProgramTerminated(); }
 
     // What list_ports() offers.
-    std::vector<platform::PortInfo> ports;
+    std::vector<base::PortInfo> ports;
     // Scripted answers, taken in order; when none is left a dialog is cancelled and a question
     // answered No.
-    std::deque<platform::FileDialogResult> save_answers;
-    std::deque<platform::FileDialogResult> open_answers;
+    std::deque<base::FileDialogResult> save_answers;
+    std::deque<base::FileDialogResult> open_answers;
     std::deque<bool> yes_no_answers;
     // The requests made, in order.
-    std::vector<platform::FileDialogRequest> save_requests;
-    std::vector<platform::FileDialogRequest> open_requests;
+    std::vector<base::FileDialogRequest> save_requests;
+    std::vector<base::FileDialogRequest> open_requests;
     std::vector<std::u16string> questions;
 
   private:

@@ -9,10 +9,10 @@
 namespace ornix::test {
 namespace {
 
-using platform::kEventReceive;
+using base::kEventReceive;
 
 // The window's wait, as the logic writes it.
-void wait_ms(platform::Host& host, std::uint32_t ms) {
+void wait_ms(base::Host& host, std::uint32_t ms) {
     const std::uint32_t start = host.now_ms();
     while (host.now_ms() - start <= ms) host.process_events_until(start + ms + 1);
 }
@@ -148,13 +148,13 @@ TEST(VirtualHost, PortFailuresNameTheDevice) {
     VirtualHost host;
     auto& port = host.serial();
     port.set_device("/dev/ttyUSB7");
-    EXPECT_THROW(port.write("x"), platform::PortError);  // closed
+    EXPECT_THROW(port.write("x"), base::PortError);  // closed
 
     port.fail_open("Permission denied");
     try {
         port.open();
         FAIL() << "open should fail";
-    } catch (const platform::PortError& e) {
+    } catch (const base::PortError& e) {
         EXPECT_STREQ(e.what(), "/dev/ttyUSB7: Permission denied");
     }
     EXPECT_FALSE(port.is_open());
@@ -162,12 +162,12 @@ TEST(VirtualHost, PortFailuresNameTheDevice) {
 
     port.fail_open(std::nullopt);
     port.open();
-    EXPECT_THROW(port.open(), platform::PortError);
-    EXPECT_THROW(port.set_device("/dev/ttyUSB0"), platform::PortError);
-    EXPECT_THROW(port.set_settings("fast"), platform::PortError);
+    EXPECT_THROW(port.open(), base::PortError);
+    EXPECT_THROW(port.set_device("/dev/ttyUSB0"), base::PortError);
+    EXPECT_THROW(port.set_settings("fast"), base::PortError);
     EXPECT_EQ(port.settings(), "9600,n,8,1");
     port.fail_writes(true);
-    EXPECT_THROW(port.write("x"), platform::PortError);
+    EXPECT_THROW(port.write("x"), base::PortError);
     EXPECT_TRUE(port.writes().empty());
 }
 
@@ -175,7 +175,7 @@ TEST(VirtualHost, DialogsTakeScriptedAnswersThenCancel) {
     VirtualHost host;
     host.save_answers.push_back(std::filesystem::path("/tmp/a.ini"));
     host.yes_no_answers.push_back(true);
-    platform::FileDialogRequest request;
+    base::FileDialogRequest request;
     request.title = u"Save";
 
     EXPECT_EQ(host.save_dialog(request), std::filesystem::path("/tmp/a.ini"));

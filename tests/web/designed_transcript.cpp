@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
+#include "app/program/program.h"
 #include "sim/virtual_tracker.h"
 #include "support/virtual_host.h"
 

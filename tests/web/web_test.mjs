@@ -204,6 +204,16 @@ describe('the page', () => {
     // Help on focus, in the hint line.
     await page.getByRole('textbox', { name: 'Low speed' }).focus();
     await waitStatus(page, /^Low speed : 1-999 km\/h {2}default 10$/);
+    // Typing goes through each field's key hook and limit; the title marks the edits.
+    const callsign = page.locator('#c-callsign');
+    await callsign.click();
+    await page.keyboard.type('ab1cdefg');
+    assert.equal(await callsign.inputValue(), 'AB1CDE');
+    await page.keyboard.press('Backspace');
+    assert.equal(await callsign.inputValue(), 'AB1CD');
+    await page.locator('#c-low_speed').fill('1x2');
+    assert.equal(await page.locator('#c-low_speed').inputValue(), '12');
+    assert.equal(await page.title(), '* Quorvex ORNIX APRS Tracker');
     // At twice the size on a 1366×768 screen nothing is cut off: the form fits the width and
     // scrolls down; a narrower window stacks the radio page's frames.
     const fit = () => page.evaluate(() => ({

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 namespace ornix::app {
 
-using toolkit::Kind;
+using base::Kind;
 
 namespace {
 
@@ -95,11 +95,11 @@ char16_t tab_access_key(std::size_t page) {
     return page < std::size(kTabAccessKeys) ? kTabAccessKeys[page] : 0;
 }
 
-std::u16string caption_of(const toolkit::Control& control) {
-    if (auto* label = dynamic_cast<const toolkit::Label*>(&control)) return label->caption();
-    if (auto* check = dynamic_cast<const toolkit::CheckBox*>(&control)) return check->caption();
-    if (auto* frame = dynamic_cast<const toolkit::Frame*>(&control)) return frame->caption;
-    if (auto* button = dynamic_cast<const toolkit::Button*>(&control)) return button->caption();
+std::u16string caption_of(const base::Control& control) {
+    if (auto* label = dynamic_cast<const base::Label*>(&control)) return label->caption();
+    if (auto* check = dynamic_cast<const base::CheckBox*>(&control)) return check->caption();
+    if (auto* frame = dynamic_cast<const base::Frame*>(&control)) return frame->caption;
+    if (auto* button = dynamic_cast<const base::Button*>(&control)) return button->caption();
     return {};
 }
 
@@ -113,21 +113,21 @@ AccessibleNames::AccessibleNames(const MainWindow& w) : window_(w) {
         inputs_.emplace(entry.input, &entry);
         by_name[name(*w.find(entry.input))].push_back(entry.input);
     }
-    for (const toolkit::Control* control : w.controls()) {
+    for (const base::Control* control : w.controls()) {
         if (control->kind() == Kind::button)
             by_name[caption_of(*control)].push_back(control->name());
     }
     for (const auto& [name, controls] : by_name) {
         if (controls.size() < 2) continue;
         for (const std::string& control : controls) {
-            const toolkit::Control* frame = w.find(w.find(control)->container);
+            const base::Control* frame = w.find(w.find(control)->container);
             while (frame && caption_of(*frame).empty()) frame = w.find(frame->container);
             if (frame) suffixes_[control] = u" (" + caption_of(*frame) + u")";
         }
     }
 }
 
-std::u16string AccessibleNames::name(const toolkit::Control& control) const {
+std::u16string AccessibleNames::name(const base::Control& control) const {
     std::u16string name;
     if (auto input = inputs_.find(control.name()); input != inputs_.end()) {
         const InputCaption& entry = *input->second;
@@ -144,7 +144,7 @@ std::u16string AccessibleNames::name(const toolkit::Control& control) const {
     return name;
 }
 
-void focus_entered(MainWindow& w, const toolkit::Control& control) {
+void focus_entered(MainWindow& w, const base::Control& control) {
     if (!control.help.empty() && control.enabled()) w.show_status(control.help);
 }
 

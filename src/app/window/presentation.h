@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/catalogue.h"
-#include "toolkit/controls.h"
+#include "app/window/catalogue.h"
+#include "base/toolkit/controls.h"
 
 // What every view of the window presents beyond the catalogue's rows: the order in which a
 // reader, and the Tab key, go through the controls; the name that tells a screen reader what
@@ -26,7 +26,7 @@ char16_t tab_access_key(std::size_t page);
 
 // The caption a control shows: a label's, a check box's, a frame's or a button's; empty for
 // other kinds.
-std::u16string caption_of(const toolkit::Control& control);
+std::u16string caption_of(const base::Control& control);
 
 // Inputs without a caption of their own are named by the control that captions them on the
 // form (a label, a check box or a frame), or by a short description where the form has none.
@@ -45,7 +45,7 @@ class AccessibleNames {
     explicit AccessibleNames(const MainWindow& w);
     // The control's name as its captions stand now (a button's caption changes: "Stop");
     // empty for a control that is neither a named input nor a button.
-    std::u16string name(const toolkit::Control& control) const;
+    std::u16string name(const base::Control& control) const;
 
   private:
     const MainWindow& window_;
@@ -55,7 +55,7 @@ class AccessibleNames {
 
 // A control took keyboard focus: its help text shows on the hint line, as the pointer over it
 // would show it.
-void focus_entered(MainWindow& w, const toolkit::Control& control);
+void focus_entered(MainWindow& w, const base::Control& control);
 
 // Whether a click on the button holds a dialogue with the tracker, for seconds, inside it:
 // Read Config, Write Config and the GPRS page's Read and Save and Write.
@@ -72,7 +72,7 @@ bool beyond_design(const ControlSpec& spec);
 // the title, and under the GPRS monitor. The place is in the container's coordinates.
 struct ProgressPlace {
     const char* container;  // a control's name
-    toolkit::Place place;
+    base::Place place;
 };
 std::span<const ProgressPlace> progress_places();
 
@@ -84,7 +84,7 @@ std::span<const ProgressPlace> progress_places();
 // entry's own contents after it (its layout key), for the tab order.
 struct ReadingEntry {
     const ControlSpec* spec;
-    toolkit::Place place;  // in the container it reads in
+    base::Place place;  // in the container it reads in
 };
 using ReadingOrder = std::map<std::string, std::vector<ReadingEntry>, std::less<>>;
 ReadingOrder reading_order();

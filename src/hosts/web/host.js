@@ -439,6 +439,10 @@ Module.ornix.host = (() => {
       }
     }
     try {
+      // On a first visit there is nothing kept: the store is made by the first backup, not by
+      // looking for one.
+      if (indexedDB.databases && !(await indexedDB.databases()).some((d) => d.name === 'ornix-config'))
+        return kept;
       const db = await backups();
       const all = await new Promise((resolve, reject) => {
         const request = db.transaction('backups').objectStore('backups').openCursor();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text.h"
+#include "base/platform/text.h"
 
 namespace ornix::hosts {
 
@@ -25,7 +25,7 @@ void append_json(std::string& out, std::string_view utf8) {
 }
 
 void append_json(std::string& out, std::u16string_view text) {
-    append_json(out, platform::to_utf8(text));
+    append_json(out, base::to_utf8(text));
 }
 
 }  // namespace ornix::hosts

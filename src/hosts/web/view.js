@@ -80,7 +80,8 @@ Module.ornix.view = (() => {
         host.post(Ev.backspace, node.i, start);
       }
     });
-    input.addEventListener('input', () => {
+    // An input method's text counts once it is composed.
+    const edited = () => {
       const before = view.text;
       const after = input.value;
       if (before === after) return;
@@ -93,7 +94,9 @@ Module.ornix.view = (() => {
         ++suffix;
       host.post(Ev.edit, node.i, prefix, before.length - prefix - suffix,
                 printable(after.slice(prefix, after.length - suffix)));
-    });
+    };
+    input.addEventListener('input', (event) => event.isComposing || edited());
+    input.addEventListener('compositionend', edited);
   }
 
   // Shows the program's text, and its caret where the program moved it; the user's own caret

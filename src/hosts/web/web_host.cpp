@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "files/config_file.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "app/files/config_file.h"
+#include "base/platform/files.h"
+#include "base/platform/text.h"
 
 // The browser's side of each call is in host.js (Module.ornix.host). Calls marked async
 // suspend the program until their promise settles; the page queues what happens meanwhile.
@@ -50,7 +50,7 @@ EM_JS(void, web_ended, (), { Module.ornix.host.ended(); });
 namespace ornix::hosts {
 
 namespace fs = std::filesystem;
-using platform::PortError;
+using base::PortError;
 
 namespace {
 
@@ -85,7 +85,7 @@ void WebSerialPort::set_device(const std::string& device) {
 }
 
 void WebSerialPort::set_settings(const std::string& settings) {
-    settings_ = platform::parse_serial_settings(settings);
+    settings_ = base::parse_serial_settings(settings);
     settings_text_ = settings;
 }
 
@@ -98,15 +98,15 @@ void WebSerialPort::open() {
         return;
     }
     std::string lacking;
-    if (settings_.parity == platform::Parity::Mark || settings_.parity == platform::Parity::Space)
+    if (settings_.parity == base::Parity::Mark || settings_.parity == base::Parity::Space)
         lacking = "mark or space parity";
-    if (settings_.stop_bits == platform::StopBits::OneAndHalf) lacking = "1.5 stop bits";
+    if (settings_.stop_bits == base::StopBits::OneAndHalf) lacking = "1.5 stop bits";
     if (settings_.data_bits != 7 && settings_.data_bits != 8)
         lacking = std::to_string(settings_.data_bits) + " data bits";
     if (!lacking.empty()) throw PortError(device_ + ": the browser cannot set " + lacking);
     host_.pause();
     const int generation = web_serial_open(device_.c_str(), settings_.baud, settings_.data_bits,
-                                           settings_.stop_bits == platform::StopBits::Two ? 2 : 1,
+                                           settings_.stop_bits == base::StopBits::Two ? 2 : 1,
                                            static_cast<int>(settings_.parity),
                                            handshaking_ >= 2 ? 1 : 0, in_buffer_size_);
     if (generation <= 0) throw PortError(device_ + ": " + take_handoff());
@@ -157,14 +157,14 @@ void WebSerialPort::discard_input() {
 void WebSerialPort::take_data(int generation, std::string_view bytes) {
     if (!open_ || virtual_open_ || generation != generation_) return;
     input_.append(bytes);
-    if (on_comm) on_comm(platform::kEventReceive);
+    if (on_comm) on_comm(base::kEventReceive);
 }
 
 void WebSerialPort::take_loss(int generation, const std::string&) {
     if (!open_ || virtual_open_ || generation != generation_) return;
     close();
     lost_ = true;
-    if (on_comm) on_comm(platform::kEventDeviceLost);
+    if (on_comm) on_comm(base::kEventDeviceLost);
 }
 
 std::optional<std::uint32_t> WebSerialPort::next_reply_at() const {
@@ -180,7 +180,7 @@ bool WebSerialPort::deliver_replies(std::uint32_t now_ms) {
         replies_.pop_front();
         input_ += bytes;
         delivered = true;
-        if (on_comm) on_comm(platform::kEventReceive);
+        if (on_comm) on_comm(base::kEventReceive);
     }
     return delivered;
 }
@@ -264,8 +264,8 @@ bool WebHost::run_queued() {
     return true;
 }
 
-std::vector<platform::PortInfo> WebHost::list_ports() {
-    std::vector<platform::PortInfo> ports;
+std::vector<base::PortInfo> WebHost::list_ports() {
+    std::vector<base::PortInfo> ports;
     if (serial_.offers_virtual_tracker()) {
         const std::string device(WebSerialPort::kVirtualDevice);
         ports.push_back({.name = device, .device = device, .description = "Virtual tracker"});
@@ -286,24 +286,23 @@ std::vector<platform::PortInfo> WebHost::list_ports() {
     return ports;
 }
 
-platform::FileDialogResult WebHost::open_dialog(const platform::FileDialogRequest& request) {
+base::FileDialogResult WebHost::open_dialog(const base::FileDialogRequest& request) {
     if (open_answer_) return std::exchange(open_answer_, std::nullopt);
     pause();
     // A file beyond the settings file limit comes a byte over it: the load refuses it as
     // too large without the browser copying all of it.
-    if (!web_open_file(platform::to_utf8(request.filter).c_str(),
-                       static_cast<int>(files::kSettingsFileLimit + 1))) {
+    if (!web_open_file(base::to_utf8(request.filter).c_str(),
+                       static_cast<int>(app::kSettingsFileLimit + 1))) {
         return std::nullopt;
     }
     const fs::path name = file_name(take_handoff());
     web_picked_bytes();
-    if (platform::replace_file(files_folder_ / name, take_handoff())) return std::nullopt;
+    if (base::replace_file(files_folder_ / name, take_handoff())) return std::nullopt;
     return name;
 }
 
-platform::FileDialogResult WebHost::save_dialog(const platform::FileDialogRequest& request) {
-    std::string suggested =
-        platform::to_utf8(fs::path(request.initial_name).filename().u16string());
+base::FileDialogResult WebHost::save_dialog(const base::FileDialogRequest& request) {
+    std::string suggested = base::to_utf8(fs::path(request.initial_name).filename().u16string());
     if (suggested.empty()) suggested = kSuggestedName;
     pause();
     if (!web_save_begin(suggested.c_str())) return std::nullopt;
@@ -319,7 +318,7 @@ void WebHost::deliver_saved_file() {
     // Only the event that asked for the name can have saved it.
     const fs::path file = files_folder_ / *std::exchange(pending_save_, std::nullopt);
     std::string bytes;
-    if (platform::read_regular_file(file, files::kSettingsFileLimit, bytes)) return;
+    if (base::read_regular_file(file, app::kSettingsFileLimit, bytes)) return;
     web_save_deliver(bytes.data(), static_cast<int>(bytes.size()));
     std::error_code ec;
     fs::remove(file, ec);
@@ -327,7 +326,7 @@ void WebHost::deliver_saved_file() {
 
 bool WebHost::ask_yes_no(const std::u16string& text) {
     pause();
-    return web_ask(platform::to_utf8(text).c_str()) != 0;
+    return web_ask(base::to_utf8(text).c_str()) != 0;
 }
 
 void WebHost::terminate() {

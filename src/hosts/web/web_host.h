@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/serial_settings.h"
+#include "base/platform/host.h"
+#include "base/platform/serial_settings.h"
 #include "sim/virtual_tracker.h"
 
 // The host of the browser page, on emscripten: the clock is performance.now(), a wait is an
@@ -44,7 +44,7 @@ struct PageEvent {
 
 class WebHost;
 
-class WebSerialPort : public platform::SerialPort {
+class WebSerialPort : public base::SerialPort {
   public:
     // The device name of the virtual tracker, when the page offers it.
     static constexpr std::string_view kVirtualDevice = "/virtual/tracker";
@@ -89,7 +89,7 @@ class WebSerialPort : public platform::SerialPort {
     WebHost& host_;
     std::string device_;
     std::string settings_text_ = "9600,n,8,1";
-    platform::SerialSettings settings_;
+    base::SerialSettings settings_;
     int handshaking_ = 0;
     int in_buffer_size_ = 0;
     bool open_ = false;
@@ -101,7 +101,7 @@ class WebSerialPort : public platform::SerialPort {
     std::deque<sim::Reply> replies_;
 };
 
-class WebHost : public platform::Host {
+class WebHost : public base::Host {
   public:
     // Thrown by terminate(): the program has ended, and the page says so.
     struct Terminated {};
@@ -122,13 +122,13 @@ class WebHost : public platform::Host {
     // The ports the user granted to this page, described by their USB ids, and the virtual
     // tracker when offered. Named "/usb/VVVV:PPPP" (with "-2", "-3" for more of the same),
     // "/bluetooth/N" or "/serial/N": names that a read keeps and the port box remembers.
-    std::vector<platform::PortInfo> list_ports() override;
+    std::vector<base::PortInfo> list_ports() override;
 
     // The browser's save picker where it has one, else the name proposed, and the file goes
     // to the downloads once saved. The bytes are the program's file, unchanged.
-    platform::FileDialogResult save_dialog(const platform::FileDialogRequest& request) override;
+    base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     // The browser's file picker; the file is copied into files_folder.
-    platform::FileDialogResult open_dialog(const platform::FileDialogRequest& request) override;
+    base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
     // A modal <dialog>, No the default (and Escape).
     bool ask_yes_no(const std::u16string& text) override;
     // Closes the port and throws Terminated up to run_queued().

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "base/platform/files.h"
 #include "hosts/web/web_host.h"
-#include "platform/files.h"
 
 // clang-format off
 EM_ASYNC_JS(int, web_storage_restore, (), { return await Module.ornix.host.storageRestore(); });
@@ -37,7 +37,7 @@ std::map<std::string, std::uintmax_t> files_in(const fs::path& folder) {
     std::map<std::string, std::uintmax_t> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || platform::is_replace_temporary(entry.path().filename()))
+        if (!entry.is_regular_file(ec) || base::is_replace_temporary(entry.path().filename()))
             continue;
         found.emplace(entry.path().filename().string(), entry.file_size(ec));
     }
@@ -71,7 +71,7 @@ void WebStorage::restore() {
         const auto path = kept_path(take_handoff());
         web_storage_entry(i, 1);
         const std::string bytes = take_handoff();
-        if (!path || platform::replace_file(folder_ / *path, bytes)) continue;
+        if (!path || base::replace_file(folder_ / *path, bytes)) continue;
         if (path->has_parent_path()) {
             backups_[path->filename().string()] = bytes.size();
         } else {
@@ -85,7 +85,7 @@ void WebStorage::keep_changes() {
     const auto settings = files_in(folder_);
     for (const auto& [name, size] : settings) {
         std::string bytes;
-        if (platform::read_regular_file(folder_ / name, kKeptFileLimit, bytes)) continue;
+        if (base::read_regular_file(folder_ / name, kKeptFileLimit, bytes)) continue;
         auto kept = settings_.find(name);
         if (kept != settings_.end() && kept->second == bytes) continue;
         web_storage_keep(0, name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
@@ -103,7 +103,7 @@ void WebStorage::keep_changes() {
         auto kept = backups_.find(name);
         if (kept != backups_.end() && kept->second == size) continue;
         std::string bytes;
-        if (platform::read_regular_file(backups_folder / name, kKeptFileLimit, bytes)) continue;
+        if (base::read_regular_file(backups_folder / name, kKeptFileLimit, bytes)) continue;
         web_storage_keep(1, name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
         backups_[name] = size;
     }

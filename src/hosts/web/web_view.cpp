@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "app/catalogue.h"
+#include "app/window/catalogue.h"
+#include "base/platform/host.h"
+#include "base/platform/text.h"
 #include "hosts/web/json.h"
-#include "platform/host.h"
-#include "platform/text.h"
 
 // clang-format off
 EM_JS(void, web_view_build, (const char* description), {
@@ -24,7 +24,7 @@ EM_JS(void, web_view_update, (const char* changes), {
 namespace ornix::hosts {
 
 using app::ControlSpec;
-using toolkit::Kind;
+using base::Kind;
 
 namespace {
 
@@ -32,7 +32,7 @@ void append_number(std::string& out, long long n) {
     out += std::to_string(n);
 }
 
-void append_place(std::string& out, const toolkit::Place& place) {
+void append_place(std::string& out, const base::Place& place) {
     out += "\"x\":";
     append_number(out, place.left);
     out += ",\"y\":";
@@ -84,9 +84,9 @@ void edit(Box& box, std::size_t at, std::size_t removed, std::u16string_view ins
 }
 
 template <typename Action>
-void on_editable(toolkit::Control& control, Action&& action) {
-    if (control.kind() == Kind::text_box) action(static_cast<toolkit::TextBox&>(control));
-    if (control.kind() == Kind::combo_box) action(static_cast<toolkit::ComboBox&>(control));
+void on_editable(base::Control& control, Action&& action) {
+    if (control.kind() == Kind::text_box) action(static_cast<base::TextBox&>(control));
+    if (control.kind() == Kind::combo_box) action(static_cast<base::ComboBox&>(control));
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void WebView::describe(std::string& out, const std::string& container) const {
     bool first = true;
     for (const app::ReadingEntry& entry : entries->second) {
         const ControlSpec& spec = *entry.spec;
-        const toolkit::Control& control = *controls_[index_of.at(spec.name)];
+        const base::Control& control = *controls_[index_of.at(spec.name)];
         if (!first) out += ',';
         first = false;
         out += "{\"i\":";
@@ -156,14 +156,14 @@ void WebView::describe(std::string& out, const std::string& container) const {
                 break;
             case Kind::frame:
                 field(out, "caption",
-                      std::u16string_view(static_cast<const toolkit::Frame&>(control).caption));
+                      std::u16string_view(static_cast<const base::Frame&>(control).caption));
                 break;
             case Kind::label:
                 // As designed: the page fits the layout to the captions in its font.
                 field(out, "caption", std::u16string_view(spec.caption));
                 break;
             case Kind::option_group: {
-                const auto& group = static_cast<const toolkit::OptionGroup&>(control);
+                const auto& group = static_cast<const base::OptionGroup&>(control);
                 out += ",\"buttons\":[";
                 for (std::size_t b = 0; b < group.size(); ++b) {
                     if (b > 0) out += ',';
@@ -175,7 +175,7 @@ void WebView::describe(std::string& out, const std::string& container) const {
                 break;
             }
             case Kind::tab: {
-                const auto& tab = static_cast<const toolkit::TabControl&>(control);
+                const auto& tab = static_cast<const base::TabControl&>(control);
                 out += ",\"tabs\":[";
                 for (std::size_t p = 0; p < tab.page_count(); ++p) {
                     if (p > 0) out += ',';
@@ -214,13 +214,13 @@ void WebView::mark(std::size_t index) {
 }
 
 void WebView::state(std::string& out, std::size_t index) {
-    toolkit::Control& control = *controls_[index];
+    base::Control& control = *controls_[index];
     out += "{\"i\":";
     append_number(out, static_cast<long long>(index));
     field(out, "enabled", control.enabled());
     switch (control.kind()) {
         case Kind::label: {
-            const auto& label = static_cast<const toolkit::Label&>(control);
+            const auto& label = static_cast<const base::Label&>(control);
             field(out, "caption", std::u16string_view(label.caption()));
             field(out, "colour",
                   label.fore_colour() ? static_cast<long long>(*label.fore_colour()) : -1LL);
@@ -228,13 +228,13 @@ void WebView::state(std::string& out, std::size_t index) {
             break;
         }
         case Kind::text_box: {
-            const auto& box = static_cast<const toolkit::TextBox&>(control);
+            const auto& box = static_cast<const base::TextBox&>(control);
             field(out, "text", std::u16string_view(box.text()));
             field(out, "caret", box.caret());
             break;
         }
         case Kind::combo_box: {
-            const auto& box = static_cast<const toolkit::ComboBox&>(control);
+            const auto& box = static_cast<const base::ComboBox&>(control);
             field(out, "text", std::u16string_view(box.text()));
             field(out, "caret", box.caret());
             if (box.items() != shown_items_[index]) {
@@ -249,13 +249,13 @@ void WebView::state(std::string& out, std::size_t index) {
             break;
         }
         case Kind::check_box: {
-            const auto& box = static_cast<const toolkit::CheckBox&>(control);
+            const auto& box = static_cast<const base::CheckBox&>(control);
             field(out, "caption", std::u16string_view(box.caption()));
             field(out, "value", box.value());
             break;
         }
         case Kind::option_group: {
-            const auto& group = static_cast<const toolkit::OptionGroup&>(control);
+            const auto& group = static_cast<const base::OptionGroup&>(control);
             out += ",\"buttons\":[";
             for (std::size_t b = 0; b < group.size(); ++b) {
                 if (b > 0) out += ',';
@@ -269,17 +269,17 @@ void WebView::state(std::string& out, std::size_t index) {
             break;
         }
         case Kind::slider:
-            field(out, "value", static_cast<const toolkit::Slider&>(control).value());
+            field(out, "value", static_cast<const base::Slider&>(control).value());
             break;
         case Kind::button:
             field(out, "caption",
-                  std::u16string_view(static_cast<const toolkit::Button&>(control).caption()));
+                  std::u16string_view(static_cast<const base::Button&>(control).caption()));
             field(out, "name", std::u16string_view(names_.name(control)));
             break;
         case Kind::frame:
             break;
         case Kind::tab: {
-            const auto& tab = static_cast<const toolkit::TabControl&>(control);
+            const auto& tab = static_cast<const base::TabControl&>(control);
             field(out, "page", tab.current_page());
             out += ",\"tabsEnabled\":[";
             for (std::size_t p = 0; p < tab.page_count(); ++p) {
@@ -330,10 +330,10 @@ void WebView::act(bool dialogue, const std::function<void()>& action) {
     } busy(*this, dialogue);
     try {
         action();
-    } catch (const toolkit::ControlError& error) {
-        window_.show_status(platform::from_utf8(error.what()));
-    } catch (const platform::PortError& error) {
-        window_.show_status(platform::from_utf8(error.what()));
+    } catch (const base::ControlError& error) {
+        window_.show_status(base::from_utf8(error.what()));
+    } catch (const base::PortError& error) {
+        window_.show_status(base::from_utf8(error.what()));
     }
 }
 
@@ -345,29 +345,29 @@ void WebView::take(const PageEvent& event) {
         return;
     }
     if (event.control < 0 || static_cast<std::size_t>(event.control) >= controls_.size()) return;
-    toolkit::Control& control = *controls_[static_cast<std::size_t>(event.control)];
+    base::Control& control = *controls_[static_cast<std::size_t>(event.control)];
     const auto a = static_cast<std::size_t>(std::max(event.a, 0));
     const auto b = static_cast<std::size_t>(std::max(event.b, 0));
-    const std::u16string text = platform::from_utf8(event.data);
+    const std::u16string text = base::from_utf8(event.data);
     // What the page shows may be a moment behind the control: an input the control no longer
     // takes is ignored, as the disabled element would have ignored it.
     if (!control.enabled() && kind != ViewEvent::hover) return;
     act(kind == ViewEvent::click && app::runs_dialogue(control.name()), [&] {
         switch (kind) {
             case ViewEvent::click:
-                if (control.kind() == Kind::button) static_cast<toolkit::Button&>(control).click();
+                if (control.kind() == Kind::button) static_cast<base::Button&>(control).click();
                 if (control.kind() == Kind::check_box)
-                    static_cast<toolkit::CheckBox&>(control).click();
+                    static_cast<base::CheckBox&>(control).click();
                 break;
             case ViewEvent::option: {
                 if (control.kind() != Kind::option_group) break;
-                auto& group = static_cast<toolkit::OptionGroup&>(control);
+                auto& group = static_cast<base::OptionGroup&>(control);
                 if (a < group.size() && group.button(a).enabled) group.set_value(a, true);
                 break;
             }
             case ViewEvent::pick: {
                 if (control.kind() != Kind::combo_box) break;
-                auto& box = static_cast<toolkit::ComboBox&>(control);
+                auto& box = static_cast<base::ComboBox&>(control);
                 if (a < box.items().size()) box.pick(a);
                 break;
             }
@@ -377,7 +377,7 @@ void WebView::take(const PageEvent& event) {
             case ViewEvent::backspace:
                 on_editable(control, [&](auto& box) {
                     box.set_caret(a);
-                    box.type(toolkit::kBackspace);
+                    box.type(base::kBackspace);
                 });
                 break;
             case ViewEvent::edit:
@@ -385,7 +385,7 @@ void WebView::take(const PageEvent& event) {
                 break;
             case ViewEvent::slider:
                 if (control.kind() == Kind::slider)
-                    static_cast<toolkit::Slider&>(control).set_value(event.a);
+                    static_cast<base::Slider&>(control).set_value(event.a);
                 break;
             case ViewEvent::hover:
                 control.pointer_move();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "app/window/presentation.h"
 #include "hosts/web/web_host.h"
 
@@ -50,7 +50,7 @@ class WebView {
 
     app::MainWindow& window_;
     app::AccessibleNames names_;
-    std::vector<toolkit::Control*> controls_;
+    std::vector<base::Control*> controls_;
     std::vector<bool> dirty_;
     std::vector<std::size_t> dirty_list_;
     // The combo boxes' lists as last sent, by control index.

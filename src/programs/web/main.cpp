@@ -7,16 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
-#include "files/file_actions.h"
+#include "app/dialogues/verify.h"
+#include "app/files/file_actions.h"
+#include "app/link/serial_control.h"
+#include "app/program/program.h"
+#include "base/platform/text.h"
+#include "domain/settings/port_settings.h"
 #include "hosts/web/json.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_storage.h"
 #include "hosts/web/web_view.h"
-#include "link/port_settings.h"
-#include "link/serial_control.h"
-#include "platform/text.h"
-#include "programming/verify.h"
 #include "sim/virtual_tracker.h"
 
 // clang-format off
@@ -62,21 +62,21 @@ struct Page {
         app::MainWindow& w = program.window;
         switch (static_cast<PageAction>(event.kind)) {
             case PageAction::verify_after_write:
-                programming::set_verify_after_write(program, event.a != 0);
+                app::set_verify_after_write(program, event.a != 0);
                 return;
             case PageAction::load_backup:
                 // Loaded as Load file loads a file, with its checks and its message.
-                host.answer_next_open(files::backups_folder(program) /
+                host.answer_next_open(app::backups_folder(program) /
                                       std::filesystem::path(event.data).filename());
                 view->act(false, [&] { w.load_file_button.click(); });
                 return;
             case PageAction::ports_changed:
-                link::list_ports(program);
-                if (!event.data.empty()) w.com_port.set_text(platform::from_utf8(event.data));
+                app::list_ports(program);
+                if (!event.data.empty()) w.com_port.set_text(base::from_utf8(event.data));
                 return;
         }
         if (event.kind == static_cast<int>(hosts::EventKind::save_failed)) {
-            w.show_status(u"Cannot write " + platform::from_utf8(event.data));
+            w.show_status(u"Cannot write " + base::from_utf8(event.data));
             return;
         }
         view->take(event);
@@ -86,15 +86,15 @@ struct Page {
     void show_state() {
         std::string state = "{\"backups\":[";
         bool first = true;
-        for (const auto& backup : files::backups(program)) {
+        for (const auto& backup : app::list_backups(program)) {
             if (!first) state += ',';
             first = false;
             hosts::append_json(state, backup.filename().u16string());
         }
         state += "],\"verify\":";
-        state += programming::verify_after_write(program) ? "true" : "false";
+        state += app::verify_after_write(program) ? "true" : "false";
         state += ",\"modified\":";
-        state += files::editor_modified(program) ? "true" : "false";
+        state += app::editor_modified(program) ? "true" : "false";
         state += '}';
         if (state == shown_state) return;
         shown_state = state;
@@ -129,10 +129,10 @@ int main() {
     if (simulate) {
         // As --simulate does on the desktop: the virtual tracker's port in the box and in the
         // settings, which Exit and the GPRS page open from.
-        const std::u16string port = platform::from_utf8(hosts::WebSerialPort::kVirtualDevice);
+        const std::u16string port = base::from_utf8(hosts::WebSerialPort::kVirtualDevice);
         p.program.window.com_port.set_text(port);
-        link::WriteINI(link::kPortSettingsSection, link::kKeyPortNo, port,
-                       p.program.settings_file());
+        domain::write_ini(domain::kPortSettingsSection, domain::kKeyPortNo, port,
+                          p.program.settings_file());
     }
     p.view->flush();
     p.show_state();

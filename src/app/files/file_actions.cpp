@@ -1,0 +1,221 @@
+#include "app/files/file_actions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/files/config_file.h"
+#include "app/program/program.h"
+#include "app/window/unset_fields.h"
+#include "base/platform/files.h"
+#include "base/platform/text.h"
+
+namespace ornix::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const base::FileDialogRequest kSaveDialog{u"Save", u"setup file(*.ini)|*.ini", {}, {}, true};
+const base::FileDialogRequest kOpenDialog{
+    u"请选择要打开的文件", u"ini文件(*.ini)|*.ini", {}, {}, false};
+
+// The time of a backup in UTC, "20240131T235959.123Z": names sort in the order they were made.
+std::string timestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis));
+    return text;
+}
+
+// A backup's name: the timestamp, and a number when two reads fell in the same millisecond:
+// "20240131T235959.123Z.ini", "20240131T235959.123Z-2.ini". Only names of this form are the
+// program's own; anything else in the folder is left alone. Matched by hand: a regular
+// expression would bring the whole locale machinery into the browser build for this one name.
+struct BackupName {
+    std::string stamp;
+    int number = 0;
+};
+
+std::optional<BackupName> parse_backup_name(std::string_view name) {
+    constexpr std::string_view kStampForm = "ddddddddTdddddd.dddZ";
+    constexpr std::string_view kSuffix = ".ini";
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() < kStampForm.size() + kSuffix.size() || !name.ends_with(kSuffix)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kStampForm.size(); ++i) {
+        if (kStampForm[i] == 'd' ? !digit(name[i]) : name[i] != kStampForm[i]) return std::nullopt;
+    }
+    BackupName found{std::string(name.substr(0, kStampForm.size()))};
+    std::string_view number =
+        name.substr(kStampForm.size(), name.size() - kStampForm.size() - kSuffix.size());
+    if (number.empty()) return found;
+    // "-" and 1 to 9 digits without a leading zero.
+    if (number.size() < 2 || number.size() > 10 || number[0] != '-' || number[1] == '0') {
+        return std::nullopt;
+    }
+    for (char c : number.substr(1)) {
+        if (!digit(c)) return std::nullopt;
+        found.number = found.number * 10 + (c - '0');
+    }
+    return found;
+}
+
+std::string backup_name(const std::string& stamp, int number) {
+    std::string name = stamp;
+    if (number > 0) name += '-' + std::to_string(number);
+    name += ".ini";
+    return name;
+}
+
+// The program's own backups in the folder, oldest first.
+std::vector<fs::path> backups_in(const fs::path& folder) {
+    std::vector<std::pair<BackupName, fs::path>> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        auto parsed = parse_backup_name(entry.path().filename().string());
+        if (parsed && entry.is_regular_file(ec))
+            found.emplace_back(std::move(*parsed), entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.stamp, a.first.number) < std::tie(b.first.stamp, b.first.number);
+    });
+    std::vector<fs::path> paths;
+    paths.reserve(found.size());
+    for (auto& [name, path] : found) paths.push_back(std::move(path));
+    return paths;
+}
+
+// Removes the oldest backups beyond the number kept, never `newest` (a clock set back, or
+// backups stamped in the future, must not cost the one just written).
+void prune_backups(const fs::path& folder, const fs::path& newest) {
+    std::vector<fs::path> backups = backups_in(folder);
+    std::erase(backups, newest);
+    // The newest counts among the kept.
+    if (backups.size() + 1 <= kBackupsKept) return;
+    std::error_code ec;
+    for (std::size_t i = 0; i + kBackupsKept < backups.size() + 1; ++i) fs::remove(backups[i], ec);
+}
+
+// Claims a new backup name in the folder: the file is created exclusively, so reads running
+// at the same time never share one. The path, or the reason it failed.
+std::optional<fs::path> claim_backup_name(const fs::path& folder, std::u16string& failure) {
+    const std::string stamp = timestamp();
+    for (int number = 0; number < 1000; ++number) {
+        fs::path file = folder / backup_name(stamp, number);
+        const int error = base::create_new_file(file);
+        if (error == 0) return file;
+        if (error != EEXIST) {
+            failure = base::error_text(error);
+            return std::nullopt;
+        }
+    }
+    failure = base::error_text(EEXIST);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void install_file_actions(Program& p) {
+    // Before the handlers that replace the fields.
+    p.window.load_default_button.on_click.connect_first([&p] { keep_edits(p); });
+    p.window.save_file_button.on_click.connect([&p] { save_clicked(p); });
+    p.window.load_file_button.on_click.connect([&p] { load_clicked(p); });
+    p.window.gprs_load_file_button.on_click.connect([&p] { load_clicked(p); });
+}
+
+void save_clicked(Program& p) {
+    auto request = kSaveDialog;
+    request.initial_folder = p.settings_folder;
+    // The name last chosen in either dialog is proposed again.
+    request.initial_name = p.window.dialog_file_name;
+    auto chosen = p.host.save_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    if (save_to_path(p.window, *chosen)) mark_editor_clean(p);
+}
+
+void load_clicked(Program& p) {
+    p.window.dialog_file_name.clear();
+    auto request = kOpenDialog;
+    request.initial_folder = p.settings_folder;
+    auto chosen = p.host.open_dialog(request);
+    if (!chosen || chosen->empty()) return;
+    p.window.dialog_file_name = path_text(*chosen);
+    keep_edits(p);
+    if (load_from_path(p.window, *chosen) != LoadOutcome::unreadable) mark_editor_clean(p);
+    enable_write_when_set(p.window);
+}
+
+fs::path backups_folder(const Program& p) {
+    return p.settings_folder / "backups";
+}
+
+std::vector<fs::path> list_backups(const Program& p) {
+    std::vector<fs::path> found = backups_in(backups_folder(p));
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+std::optional<fs::path> write_backup(Program& p) {
+    const fs::path folder = backups_folder(p);
+    std::u16string failure;
+    std::optional<fs::path> file;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        failure = base::from_utf8(ec.message());
+    } else if ((file = claim_backup_name(folder, failure))) {
+        if (auto written = write_file_replacing(*file, file_bytes(p.window))) {
+            fs::remove(*file, ec);
+            file.reset();
+            failure = *written;
+        }
+    }
+    if (!file) {
+        // The read itself succeeded: a warning below its message, not a failure.
+        p.window.append_status(u"\r\nNo backup of this read in " + path_text(folder) + u": " +
+                               failure);
+        return std::nullopt;
+    }
+    prune_backups(folder, *file);
+    return file;
+}
+
+void mark_editor_clean(Program& p) {
+    p.clean_editor = file_bytes(p.window);
+    p.clean_revision = p.window.revision;
+}
+
+bool editor_modified(const Program& p) {
+    // The file form is encoded from the controls alone: unchanged controls, unchanged form.
+    if (p.window.revision == p.clean_revision) return false;
+    return file_bytes(p.window) != p.clean_editor;
+}
+
+std::optional<fs::path> keep_edits(Program& p) {
+    if (!editor_modified(p)) return std::nullopt;
+    return write_backup(p);
+}
+
+}  // namespace ornix::app

@@ -1,0 +1,93 @@
+#include "app/program/program.h"
+
+#include <utility>
+
+#include "app/dialogues/dialogues.h"
+#include "app/dialogues/gprs_page.h"
+#include "app/files/file_actions.h"
+#include "app/link/serial_control.h"
+#include "base/platform/text.h"
+#include "domain/settings/port_settings.h"
+
+namespace ornix::app {
+
+Program::Program(base::Host& host, std::filesystem::path settings_folder)
+    : host(host), settings_folder(std::move(settings_folder)) {
+    install_port_events(*this);
+    install_dialogues(*this);
+    install_file_actions(*this);
+    install_gprs_page(*this);
+    window.exit_button.on_click.connect([this] { exit_clicked(); });
+    mark_editor_clean(*this);
+}
+
+std::filesystem::path Program::settings_file() const {
+    return domain::settings_file(settings_folder);
+}
+
+void Program::open_window(bool list_ports) {
+    window.com_port.set_text(
+        domain::read_ini(domain::kPortSettingsSection, domain::kKeyPortNo, settings_file()));
+    if (list_ports) app::list_ports(*this);
+    // A write before any read goes to the remembered port.
+    configure_port(*this, Speed::baud9600);
+}
+
+bool Program::close_window() {
+    if (exchange_running_) {
+        pending_ = Pending::close;
+        request_stop();
+        return false;
+    }
+    if (host.serial().is_open()) host.serial().close();
+    return true;
+}
+
+void Program::exit_clicked() {
+    auto& port = host.serial();
+    if (exchange_running_) {
+        // The running exchange keeps the port; it ends before "EXIT" goes out.
+        if (host.ask_yes_no(u"Are you EXIT) ?")) {
+            pending_ = Pending::exit;
+            request_stop();
+        }
+        return;
+    }
+    // An open port (the GPRS page holds it) is used as it is.
+    if (!port.is_open()) start_or_report(*this, Speed::baud9600);
+    if (!host.ask_yes_no(u"Are you EXIT) ?")) {
+        port.close();
+        return;
+    }
+    finish_exit();
+}
+
+Outcome Program::send_exit() {
+    return run_exchange(
+        *this, nullptr,
+        [](Exchange& exchange) {
+            // Leaving is what the user asked for: a port that cannot be opened leaves the
+            // tracker in setup, and the program ends all the same.
+            exchange.open();
+            exchange.wait(200);
+            exchange.send(u"EXIT");
+            exchange.wait(200);
+            exchange.send(u"EXIT");
+            return Outcome::success();
+        },
+        nullptr);
+}
+
+void Program::finish_exit() {
+    send_exit();
+    host.serial().close();
+    host.terminate();
+}
+
+void Program::after_exchange() {
+    const Pending pending = std::exchange(pending_, Pending::nothing);
+    if (pending == Pending::exit) finish_exit();
+    if (pending == Pending::close && close_window() && close_deferred) close_deferred();
+}
+
+}  // namespace ornix::app

@@ -1,0 +1,163 @@
+#include "app/window/reactions.h"
+
+#include "app/window/main_window.h"
+#include "app/window/unset_fields.h"
+#include "domain/records/tables.h"
+#include "domain/records/values.h"
+
+namespace ornix::app {
+
+using namespace ornix::domain;
+
+namespace {
+
+using base::CheckBox;
+using base::ComboBox;
+using base::Control;
+using base::TextBox;
+
+char16_t upper_case(char16_t ch) {
+    return ch >= u'a' && ch <= u'z' ? ch - 32 : ch;
+}
+
+char16_t digits_only(char16_t ch) {
+    return ch == base::kBackspace || (ch >= u'0' && ch <= u'9') ? ch : 0;
+}
+
+// The change rule that strips leading and trailing spaces; setting the trimmed text raises
+// the rule once more, which then finds nothing to do.
+template <typename Box>
+void trim_on_change(Box& box) {
+    box.on_change.connect([&box] {
+        auto trimmed = trim_spaces(box.text());
+        if (trimmed != box.text()) box.set_text(trimmed);
+    });
+}
+
+bool ticked(const CheckBox& box) {
+    return box.value() == CheckBox::ticked;
+}
+
+// A check box that enables its companions while ticked.
+void companions(CheckBox& box, std::initializer_list<Control*> controls) {
+    std::vector<Control*> list(controls);
+    box.on_click.connect([&box, list] {
+        for (Control* c : list) c->set_enabled(ticked(box));
+    });
+}
+
+bool path_set(const ComboBox& path) {
+    return domain::path_set(path.text());
+}
+
+void trim_path(ComboBox& path) {
+    auto trimmed = trim_spaces(path.text());
+    if (trimmed != path.text()) path.set_text(trimmed);
+}
+
+// The path chain from Path2 on: its hop box and Path3 follow Path2, Path3's hop box follows
+// Path3.
+void path2_chain(MainWindow& w) {
+    w.path2_hops.set_enabled(path_set(w.path2));
+    if (path_set(w.path2)) {
+        w.path3.set_enabled(true);
+    } else {
+        w.path3.set_enabled(false);
+        w.path3_hops.set_enabled(false);
+    }
+    w.path3_hops.set_enabled(path_set(w.path3) && w.path3.enabled());
+}
+
+void path1_rule(MainWindow& w) {
+    trim_path(w.path1);
+    if (!path_set(w.path1)) {
+        for (Control* c : {static_cast<Control*>(&w.path1_hops), static_cast<Control*>(&w.path2),
+                           static_cast<Control*>(&w.path2_hops), static_cast<Control*>(&w.path3),
+                           static_cast<Control*>(&w.path3_hops)}) {
+            c->set_enabled(false);
+        }
+        return;
+    }
+    w.path1_hops.set_enabled(true);
+    w.path2.set_enabled(true);
+    path2_chain(w);
+}
+
+void path2_rule(MainWindow& w) {
+    trim_path(w.path2);
+    path2_chain(w);
+}
+
+void path3_rule(MainWindow& w) {
+    trim_path(w.path3);
+    w.path3_hops.set_enabled(path_set(w.path3));
+}
+
+template <typename Rule>
+void on_change_or_pick(ComboBox& box, MainWindow& w, Rule rule) {
+    box.on_change.connect([&w, rule] { rule(w); });
+    box.on_pick.connect([&w, rule] { rule(w); });
+}
+
+// A virtual position replaces the symbol, status, mode, MIC-E and power-off settings.
+void virtual_gps_rule(MainWindow& w) {
+    bool on = ticked(w.virtual_gps);
+    w.virtual_gps_report.set_enabled(on);
+    w.symbol.set_enabled(!on);
+    w.status_text.set_enabled(!on);
+    if (on) w.delay_time.set_enabled(true);
+    w.transmit_mode.set_enabled(!on);
+    w.mic_e.set_enabled(!on);
+    w.auto_power_off.set_enabled(!on);
+    w.symbol_table.set_enabled(!on);
+    if (!on) w.delay_time.set_enabled(!is_smart_mode(w.transmit_mode.text()));
+}
+
+// Picking a smart-beaconing mode trades the fixed delay for the seven smart-beaconing boxes.
+void transmit_mode_rule(MainWindow& w) {
+    bool smart = is_smart_mode(w.transmit_mode.text());
+    w.delay_time.set_enabled(!smart);
+    for (TextBox* box : {&w.low_speed, &w.slow_rate, &w.high_speed, &w.fast_rate, &w.turn_slope,
+                         &w.turn_angle, &w.turn_time}) {
+        box->set_enabled(smart);
+    }
+}
+
+}  // namespace
+
+void install_reactions(MainWindow& w) {
+    for (TextBox* box : {&w.callsign, &w.gprs_callsign}) {
+        box->key_hook = upper_case;
+        trim_on_change(*box);
+    }
+    for (ComboBox* box : {&w.path1, &w.path2, &w.path3}) box->key_hook = upper_case;
+    for (TextBox* box :
+         {&w.low_speed, &w.slow_rate, &w.delay_time, &w.high_speed, &w.fast_rate, &w.turn_slope,
+          &w.turn_angle, &w.turn_time, &w.telemetry_every, &w.time_slot_second, &w.passcode}) {
+        box->key_hook = digits_only;
+        trim_on_change(*box);
+    }
+    trim_on_change(w.frequency);
+    trim_on_change(w.server_port);
+
+    companions(w.mic_e, {&w.mic_e_message});
+    companions(w.digipeater, {&w.digi_alias});
+    companions(w.telemetry, {&w.telemetry_every_label, &w.telemetry_every});
+    companions(w.time_slot, {&w.time_slot_second_label, &w.time_slot_second});
+    companions(w.apn_enabled,
+               {&w.apn_user_label, &w.apn_password_label, &w.apn, &w.apn_user, &w.apn_password});
+    w.virtual_gps.on_click.connect([&w] { virtual_gps_rule(w); });
+    w.transmit_mode.on_pick.connect([&w] { transmit_mode_rule(w); });
+    on_change_or_pick(w.path1, w, path1_rule);
+    on_change_or_pick(w.path2, w, path2_rule);
+    on_change_or_pick(w.path3, w, path3_rule);
+
+    w.load_default_button.on_click.connect([&w] { load_defaults(w); });
+}
+
+void load_defaults(MainWindow& w) {
+    set_editor_fields(w, &EditorField::factory);
+    note_all_set(w);
+}
+
+}  // namespace ornix::app

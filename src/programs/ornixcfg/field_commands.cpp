@@ -1,0 +1,223 @@
+#include "programs/ornixcfg/field_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "app/files/config_file.h"
+#include "app/files/field_edit.h"
+#include "app/files/settings_listing.h"
+#include "app/window/main_window.h"
+#include "app/window/reactions.h"
+#include "base/platform/text.h"
+#include "hosts/qt/qt_host.h"
+
+namespace ornix::programs {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Writes the editor as a configuration file to target ("" or "-": stdout); false with the
+// reason on stderr when the save checks refuse it or the file cannot be written.
+bool save_window(app::MainWindow& w, const std::string& target) {
+    if (!is_standard_output(target)) {
+        if (app::save_to_path(w, path_argument(target))) return true;
+        std::cerr << base::to_utf8(w.status_line.caption()) << '\n';
+        return false;
+    }
+    if (auto message = app::save_check(w)) {
+        std::cerr << base::to_utf8(*message) << '\n';
+        return false;
+    }
+    const std::string bytes = app::file_bytes(w);
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(std::cout.flush());
+}
+
+// A JSON value as the field text it stands for: strings as they are, integers in decimal,
+// true/false as a check box's 1/0.
+std::optional<std::string> field_text(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    return std::nullopt;
+}
+
+int fields_command() {
+    for (const auto& info : app::field_infos()) {
+        std::cout << info.name << '\t' << info.accepts << "\tdefault \""
+                  << base::to_utf8(info.default_value) << "\"\n";
+    }
+    return kExitDone;
+}
+
+int edit_command(const std::string& file, const std::vector<std::string>& sets,
+                 const std::string& output) {
+    app::MainWindow w;
+    if (app::load_from_path(w, path_argument(file)) != app::LoadOutcome::clean) {
+        std::cerr << "ornixcfg: " << base::to_utf8(w.status_line.caption()) << '\n';
+        return kExitFailed;
+    }
+    if (auto refused = apply_overrides(w, sets); !refused.empty()) {
+        std::cerr << "ornixcfg: " << refused << '\n';
+        return kExitUsage;
+    }
+    return save_window(w, output) ? kExitDone : kExitFailed;
+}
+
+// Fields missing from the object keep their factory defaults.
+int import_command(const std::string& file, const std::string& output) {
+    std::ifstream in(path_argument(file), std::ios::binary);
+    if (!in) {
+        std::cerr << "ornixcfg: " << file << ": cannot be read\n";
+        return kExitFailed;
+    }
+    const Json object = Json::parse(in, nullptr, false);
+    if (!object.is_object()) {
+        std::cerr << "ornixcfg: " << file << ": not a JSON object of fields\n";
+        return kExitUsage;
+    }
+    app::MainWindow w;
+    app::load_defaults(w);
+    for (const auto& [name, value] : object.items()) {
+        const auto text = field_text(value);
+        const auto refused =
+            text ? app::set_field(w, name, base::from_utf8(*text))
+                 : std::optional<std::string>(name + ": expected a string, a number or true/false");
+        if (refused) {
+            std::cerr << "ornixcfg: " << *refused << '\n';
+            return kExitUsage;
+        }
+    }
+    return save_window(w, output) ? kExitDone : kExitFailed;
+}
+
+// ---- detect ----
+
+// The serial ports the system lists now, by device. ORNIX_PORT_LISTING names a file of device
+// paths, one per line, read instead: for trying detect (and testing it) without plugging.
+std::set<std::string> listed_devices(hosts::QtHost& host) {
+    std::set<std::string> devices;
+    if (const char* listing = std::getenv("ORNIX_PORT_LISTING")) {
+        std::ifstream in(listing);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty()) devices.insert(line);
+        }
+        return devices;
+    }
+    for (const auto& info : host.list_ports()) devices.insert(info.device);
+    return devices;
+}
+
+bool stdin_is_terminal() {
+#ifdef _WIN32
+    return true;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+int detect_command(Context& context, double wait_seconds) {
+    context.start_qt();
+    hosts::QtHost host;
+    if (stdin_is_terminal()) {
+        std::cerr << "Unplug the tracker's cable (or leave it unplugged) and press Enter"
+                  << std::flush;
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    const auto before = listed_devices(host);
+    std::cerr << "Now plug it in: waiting up to " << wait_seconds << " s for a new port\n";
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(wait_seconds);
+    for (;;) {
+        for (const auto& device : listed_devices(host)) {
+            if (before.contains(device)) continue;
+            std::cout << device << '\n';
+            return kExitDone;
+        }
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::cerr << "ornixcfg: no new serial port appeared within " << wait_seconds << " s\n";
+    return kExitFailed;
+}
+
+}  // namespace
+
+std::string apply_overrides(app::MainWindow& w, const std::vector<std::string>& assignments) {
+    for (const auto& assignment : assignments) {
+        const auto pair = app::split_assignment(assignment);
+        if (!pair) return "--set " + assignment + ": expected FIELD=VALUE";
+        if (auto refused = app::set_field(w, pair->first, base::from_utf8(pair->second))) {
+            return *refused;
+        }
+    }
+    return {};
+}
+
+std::string fields_json(const app::MainWindow& w) {
+    Json object = Json::object();
+    for (const auto& v : app::setting_values(w)) object[v.control] = base::to_utf8(v.field);
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+void register_field_commands(CLI::App& app, Context& context) {
+    auto* fields = app.add_subcommand(
+        "fields", "list every field name with what it accepts and its factory default");
+    fields->callback([&context] { context.exit_code = fields_command(); });
+
+    struct EditOptions {
+        std::string file;
+        std::vector<std::string> sets;
+        std::string output;
+    };
+    auto edit_options = std::make_shared<EditOptions>();
+    auto* edit = app.add_subcommand(
+        "edit", "change fields of configuration file FILE through the same rules as typing");
+    edit->add_option("FILE", edit_options->file, "configuration file")->required();
+    edit->add_option("--set", edit_options->sets, "FIELD=VALUE (repeatable; see 'fields')")
+        ->required()
+        ->type_name("FIELD=VALUE");
+    edit->add_option("-o,--output", edit_options->output,
+                     "configuration file to write (stdout when absent or -)");
+    edit->callback([&context, edit_options] {
+        context.exit_code =
+            edit_command(edit_options->file, edit_options->sets, edit_options->output);
+    });
+
+    auto import_options = std::make_shared<std::pair<std::string, std::string>>();
+    auto* import = app.add_subcommand(
+        "import",
+        "make a configuration file from a JSON object of fields (as 'show --json' prints); "
+        "fields it leaves out keep their factory defaults");
+    import->add_option("JSON", import_options->first, "JSON file")->required();
+    import->add_option("-o,--output", import_options->second,
+                       "configuration file to write (stdout when absent or -)");
+    import->callback([&context, import_options] {
+        context.exit_code = import_command(import_options->first, import_options->second);
+});
+
+auto wait = std::make_shared<double>(60.0);
+auto* detect = app.add_subcommand(
+    "detect",
+    "find the tracker's port: unplug its cable, press Enter, plug it in; prints the port "
+    "that appeared. Nothing is sent to any port");
+detect->add_option("--wait", *wait, "seconds to wait for the new port (default 60)")
+    ->type_name("S")
+    ->check(CLI::PositiveNumber);
+detect->callback([&context, wait] { context.exit_code = detect_command(context, *wait); });
+}  // namespace ornix::programs
+
+}  // namespace ornix::programs

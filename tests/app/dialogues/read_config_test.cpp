@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/files/file_actions.h"
+#include "base/platform/text.h"
+#include "domain/settings/port_settings.h"
+#include "support/scenario.h"
+
+namespace ornix::test {
+namespace {
+
+std::vector<PortEvent> operator+(std::vector<PortEvent> a, const std::vector<PortEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+PortEvent setup_at(std::uint32_t at_ms) {
+    return write_at(at_ms, 9600, "\r\nSETUP\r\n");
+}
+PortEvent disp_at(std::uint32_t at_ms) {
+    return write_at(at_ms, 9600, "\r\nDISP\r\n");
+}
+
+std::u16string attempt_text(int n) {
+    return u"Please restart ORNIX......Connection " + base::from_utf8(std::to_string(n)) +
+           u"/30Times......";
+}
+
+std::size_t backups(const app::Program& p) {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(app::backups_folder(p), ec);
+         !ec && it != std::filesystem::directory_iterator(); ++it) {
+        ++n;
+    }
+    return n;
+}
+
+using ReadConfig = Scenario;
+
+TEST_F(ReadConfig, TrackerAnsweringTheThirdSetupIsReadAfterAFourthSetupAndOneDisp) {
+    connect({.answer_setup_at = 3});
+    auto& w = program.window;
+    w.read_button.click();
+
+    // SETUP every 501 ms from 2206; the SE line arrives in the wait after the third, so the
+    // fourth goes out and the first DISP right after it, 1503 ms after the first SETUP. The
+    // port stays open for the DISP wait and one more.
+    const auto expected =
+        read_opening(1000) + std::vector<PortEvent>{setup_at(2206), setup_at(2707),
+                                                    setup_at(3208), setup_at(3709),
+                                                    disp_at(3709),  close_at(4711, 9600)};
+    EXPECT_EQ(host.serial().transcript(), expected);
+    EXPECT_EQ(statuses, (std::vector<std::u16string>{
+                            u"ComPortCOM1 is Open , Connecting.....", attempt_text(1),
+                            attempt_text(2), attempt_text(3), attempt_text(4),
+                            u"Connection is successful\r\n", u"Read successfully"}));
+    EXPECT_TRUE(w.write_button.enabled());
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_TRUE(program.link.line_buffer.empty());
+    EXPECT_EQ(program.link.connect_attempt, 4);
+    EXPECT_EQ(program.link.disp_attempt, 1);
+
+    // The records, the last one (29) included, reached the editor.
+    EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.callsign.text(), u"NOCALL");
+    EXPECT_EQ(w.ssid.text(), u"9");
+    EXPECT_EQ(w.frequency.text(), u"144.6400");
+    EXPECT_EQ(w.mic_e_message.text(), u"Off Duty");
+    EXPECT_EQ(w.gprs_callsign.text(), u"NOCALL");
+
+    // The fixed port settings were stored first, and the read left a backup.
+    const auto ini = program.settings_file();
+    EXPECT_EQ(domain::read_ini(domain::kPortSettingsSection, domain::kKeyPortNo, ini), u"COM1");
+    EXPECT_EQ(domain::read_ini(domain::kPortSettingsSection, domain::kKeyBaudRate, ini), u"9600");
+    EXPECT_EQ(domain::read_ini(domain::kPortSettingsSection, domain::kKeyInBuff, ini), u"2048");
+    EXPECT_EQ(backups(program), 1u);
+}
+
+TEST_F(ReadConfig, TrackerThatNeverAnswersGetsThirtySetupsAndTheReadFails) {
+    connect({.answer_setup_at = std::nullopt});
+    auto& w = program.window;
+    w.read_button.click();
+
+    std::vector<PortEvent> expected = read_opening(1000);
+    for (std::uint32_t n = 0; n < 30; ++n) expected.push_back(setup_at(2206 + 501 * n));
+    // No wait after the thirtieth.
+    expected.push_back(close_at(2206 + 501 * 29, 9600));
+    EXPECT_EQ(host.serial().transcript(), expected);
+    EXPECT_EQ(w.status_line.caption(), attempt_text(30) + u"\r\nConnection fails");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_FALSE(w.write_button.enabled());
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_EQ(backups(program), 0u);
+}
+
+TEST_F(ReadConfig, SetupAnsweredButNoRecordGivesFiveDispsAndFiveReadErrors) {
+    connect({.answer_disp = false});
+    auto& w = program.window;
+    w.read_button.click();
+
+    const auto transcript =
+        read_opening(1000) +
+        std::vector<PortEvent>{setup_at(2206), setup_at(2707),      setup_at(3208), setup_at(3709),
+                               disp_at(3709),  disp_at(4210),       disp_at(4711),  disp_at(5212),
+                               disp_at(5713),  close_at(6715, 9600)};
+    EXPECT_EQ(host.serial().transcript(), transcript);
+    std::u16string expected = u"Connection is successful\r\n";
+    for (int i = 0; i < 5; ++i) expected += u"Read Error..Again  try  read..........";
+    EXPECT_EQ(w.status_line.caption(), expected);
+    EXPECT_FALSE(w.write_button.enabled());
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_FALSE(host.serial().is_open());
+    EXPECT_EQ(program.link.setup_acknowledged, 0);
+}
+
+TEST_F(ReadConfig, PortTextNotBeginningWithComBecomesCom1BeforeAnythingIsStored) {
+    connect();
+    auto& w = program.window;
+    // Case-sensitive: com3 is no COM name.
+    for (const char16_t* text : {u"com3", u"tty"}) {
+        const std::size_t first = host.serial().transcript().size();
+        const std::uint32_t at = host.now_ms();
+        w.com_port.set_text(text);
+        w.read_button.click();
+        EXPECT_EQ(w.com_port.text(), u"COM1");
+        EXPECT_EQ(domain::read_ini(domain::kPortSettingsSection, domain::kKeyPortNo,
+                                   program.settings_file()),
+                  u"COM1");
+        EXPECT_EQ(transcript_from(first).front(), open_at(at + 101, 4800, device));
+    }
+}
+
+TEST_F(ReadConfig, PortTextsKeptAsTyped) {
+    connect();
+    auto& w = program.window;
+    std::vector<std::u16string> texts = {u"COM12"};
+#ifndef _WIN32
+    texts.push_back(u"/dev/pts/7");
+#endif
+    for (const auto& text : texts) {
+        std::size_t first = host.serial().transcript().size();
+        w.com_port.set_text(text);
+        w.read_button.click();
+        EXPECT_EQ(w.com_port.text(), text);
+        EXPECT_EQ(transcript_from(first).front().bytes, app::device_for_port(text));
+    }
+}
+
+TEST_F(ReadConfig, PortThatCannotBeOpenedEndsTheReadCleanlyAfterTheReset) {
+    connect();
+    auto& w = program.window;
+    w.load_default_button.click();  // Load Default fills every field
+    w.tracker_version.set_caption(u"AXYZT1.0");
+    host.serial().fail_open("No such file or directory");
+    w.read_button.click();
+
+    EXPECT_TRUE(host.serial().transcript().empty());
+    EXPECT_EQ(w.status_line.caption(), u"ComPortCOM1 cannot be opened: " + base::from_utf8(device) +
+                                           u": No such file or directory");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+    EXPECT_FALSE(w.write_button.enabled());
+    EXPECT_FALSE(host.serial().is_open());
+
+    // The reset ran before the open.
+    for (const auto* box :
+         {&w.callsign, &w.symbol, &w.status_text, &w.comment, &w.delay_time, &w.low_speed,
+          &w.turn_time, &w.telemetry_every, &w.time_slot_second, &w.frequency, &w.monitor}) {
+        EXPECT_EQ(box->text(), u"") << box->name();
+    }
+    for (const auto* box :
+         {&w.ssid, &w.path1, &w.path1_hops, &w.path2, &w.path2_hops, &w.path3, &w.path3_hops,
+          &w.distance_unit, &w.transmit_mode, &w.longitude_offset, &w.latitude_offset}) {
+        EXPECT_EQ(box->text(), u"") << box->name();
+    }
+    for (const auto* box :
+         {&w.mic_e, &w.digipeater, &w.beep, &w.map_offset, &w.auto_power_off, &w.virtual_gps,
+          &w.high_altitude, &w.busy_wait, &w.serial_ui_out, &w.voltage, &w.temperature, &w.tf_x,
+          &w.telemetry, &w.blue_led, &w.dcd}) {
+        EXPECT_EQ(box->value(), base::CheckBox::clear) << box->name();
+    }
+    EXPECT_FALSE(w.decode_output.selected());
+    EXPECT_FALSE(w.tx_power.selected());
+    // The volume sliders cannot show 0: they rest at their lowest position.
+    EXPECT_EQ(w.tx_volume.value(), w.tx_volume.min());
+    EXPECT_EQ(w.rx_volume.value(), w.rx_volume.min());
+    EXPECT_EQ(w.squelch.value(), 1);
+    EXPECT_EQ(w.virtual_gps_report.text(), u"!3035.00N/11417.00ErPHG1010");
+    for (const base::Control* c : std::initializer_list<const base::Control*>{
+             &w.virtual_gps_report, &w.telemetry_every, &w.time_slot, &w.digi_alias}) {
+        EXPECT_FALSE(c->enabled()) << c->name();
+    }
+    // Fields outside the reset keep their contents.
+    EXPECT_EQ(w.tracker_version.caption(), u"AXYZT1.0");
+    EXPECT_EQ(w.ptt_delay.text(), u"300ms");
+    EXPECT_EQ(w.mic_e_message.text(), u"Off Duty");
+    EXPECT_EQ(w.backlight.text(), u"ON");
+    EXPECT_EQ(w.symbol_table.text(), u"/");
+}
+
+TEST_F(ReadConfig, ClickWhileAnotherDialogueHoldsThePortResetsAndClosesIt) {
+    connect();
+    auto& w = program.window;
+    app::start_port(program, app::Speed::baud9600);
+    std::size_t first = host.serial().transcript().size();
+    const std::uint32_t at = host.now_ms();
+    w.callsign.set_text(u"N0CALL");
+    w.read_button.click();
+
+    EXPECT_EQ(transcript_from(first), (std::vector<PortEvent>{close_at(at + 101, 9600)}));
+    EXPECT_EQ(w.callsign.text(), u"");
+    EXPECT_EQ(w.read_button.caption(), u"Read Config");
+    EXPECT_TRUE(w.read_button.enabled());
+}
+
+// A model that lacks a feature does not report its record, and the model rules of record 00
+// grey the feature: a read needs every other record the tracker reports.
+TEST(ReadConfigModels, TheRecordsAReadNeedsFollowTheTrackersModel) {
+    struct Case {
+        const char* version;
+        const char* left_out;
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {"00=AXYZT1.0", "12", u"Read successfully"},  // no digipeater
+        {"00=AXYZ41.0", "13", u"Read successfully"},  // no auto power-off
+        {"00=AXYZ41.0", "", u"Read successfully"},
+        {"00=AXYZT1.0", "13", u"Read incomplete, records not received: 13"},
+        {"00=BXYZT1.0", "12", u"Read incomplete, records not received: 12"},
+        {"00=AXYZT1.0", "12 14", u"Read incomplete, records not received: 14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " without " + c.left_out);
+        TempFolder folder;
+        VirtualHost host;
+        sim::TrackerOptions options;
+        options.records.front() = c.version;
+        std::erase_if(options.records, [&](const std::string& record) {
+            return std::string_view(c.left_out).find(record.substr(0, 2)) != std::string::npos;
+        });
+        sim::VirtualTracker tracker(options);
+        host.serial().connect(tracker);
+        app::Program p(host, folder.path());
+        p.window.com_port.set_text(u"COM1");
+        p.window.read_button.click();
+        EXPECT_EQ(p.window.status_line.caption(), c.status);
+        // An incomplete read leaves Write Config waiting for a file or the defaults.
+        EXPECT_EQ(p.window.write_button.enabled(), c.status == u"Read successfully");
+    }
+}
+
+}  // namespace
+}  // namespace ornix::test

@@ -1,0 +1,177 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/files/config_file.h"
+#include "app/files/file_actions.h"
+#include "gui_fixture.h"
+
+namespace ornix::hosts::test {
+namespace {
+
+using app::ControlSpec;
+
+// The catalogue name of the control a focused widget belongs to (the line edit of a combo
+// box belongs to the combo box).
+std::string control_of(const WindowView& view, QWidget* focused) {
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        for (const ControlSpec& spec : app::catalogue()) {
+            if (widget_of(view, spec) == w) return spec.name;
+        }
+    }
+    return "?";
+}
+
+// The controls Tab visits from a start, once round.
+std::vector<std::string> tab_round(const WindowView& view, QWidget* start) {
+    start->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> visited{control_of(view, QApplication::focusWidget())};
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        std::string name = control_of(view, QApplication::focusWidget());
+        if (name == visited.front()) break;
+        visited.push_back(name);
+    }
+    return visited;
+}
+
+bool contains_run(const std::vector<std::string>& all, const std::vector<std::string>& run) {
+    return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
+}
+
+TEST_F(GuiTest, TabGoesFrameByFrameInReadingOrder) {
+    const auto visited = tab_round(view, widget("callsign"));
+    std::string all;
+    for (const auto& name : visited) all += name + " ";
+    SCOPED_TRACE(all);
+    // "Main" row by row, the hop boxes beside their paths.
+    EXPECT_TRUE(contains_run(
+        visited, {"callsign", "ssid", "path1", "path1_hops", "symbol", "path2", "path2_hops",
+                  "symbol_table", "path3", "path3_hops", "mic_e", "ptt_delay"}));
+    // "Config" then Exit, the disabled Write Config skipped.
+    EXPECT_TRUE(contains_run(visited, {"com_port", "read_button", "load_file_button",
+                                       "load_default_button", "save_file_button", "exit_button"}));
+    EXPECT_LT(std::find(visited.begin(), visited.end(), "callsign") - visited.begin(),
+              std::find(visited.begin(), visited.end(), "comment") - visited.begin());
+    // Nothing hidden and nothing but the option buttons of a group visited twice.
+    for (const char* hidden :
+         {"monitor", "high_altitude", "gprs_callsign", "gprs_write_button", "?"}) {
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), hidden), 0) << hidden;
+    }
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), "decode_output"), 3);
+    auto sorted = visited;
+    std::erase(sorted, "decode_output");
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
+    auto* tabs = widget<QTabWidget>("tabs");
+    for (int page = 0; page < tabs->count(); ++page) {
+        SCOPED_TRACE(page);
+        std::vector<QKeySequence> keys;
+        for (int t = 0; t < tabs->count(); ++t)
+            keys.push_back(QKeySequence::mnemonic(tabs->tabText(t)));
+        for (const ControlSpec& spec : app::catalogue()) {
+            if (spec.kind != base::Kind::button) continue;
+            const auto* control = window.find(spec.name);
+            if (control->page != page) continue;
+            const QKeySequence key =
+                QKeySequence::mnemonic(qobject_cast<QPushButton*>(widget(spec.name))->text());
+            EXPECT_FALSE(key.isEmpty()) << spec.name;
+            keys.push_back(key);
+        }
+        auto sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    }
+    EXPECT_EQ(qobject_cast<QPushButton*>(widget("exit_button"))->text(), "E&xit");
+
+    widget("callsign")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    // An access key presses the button visibly first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Default Load Successed"; }));
+}
+
+TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
+    EXPECT_EQ(widget("low_speed")->toolTip(), "Low speed : 1-999 km/h  default 10");
+    EXPECT_EQ(widget("squelch")->toolTip(), "Squelch 0-8 (0 = Disabled, default 1)");
+    EXPECT_TRUE(widget("callsign")->toolTip().isEmpty());
+
+    window.show_status(u"Read successfully");
+    widget("callsign")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "Read successfully");  // no help text: the status stays
+    widget("slow_rate")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+}
+
+TEST_F(GuiTest, ThePasswordShowsWhileTypedAndIsMaskedOtherwise) {
+    window.apn_enabled.click();  // the APN fields
+    QLineEdit* password = edit("apn_password");
+    ASSERT_TRUE(password->isEnabled());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(password, "s3cret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(window.apn_password.text(), u"s3cret");
+    edit("apn")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(GuiTest, TypingOverASelectionKeepsTheInnerSpace) {
+    QLineEdit* callsign = edit("callsign");
+    window.callsign.set_text(u"A B");
+    callsign->setSelection(0, 1);
+    QTest::keyClicks(callsign, "x");
+    EXPECT_EQ(window.callsign.text(), u"X B");
+    EXPECT_EQ(callsign->text(), "X B");
+}
+
+TEST_F(GuiTest, TheCtcssBoxShowsFourDashes) {
+    EXPECT_EQ(edit("ctcss")->text(), "----");
+}
+
+TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
+    QTest::qWait(0);
+    EXPECT_FALSE(view.isWindowModified());
+    QLineEdit* comment = edit("comment");
+    QTest::keyClicks(comment, "hi");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
+    // Typed back to what was there: nothing to save.
+    QTest::keyClick(comment, Qt::Key_Backspace);
+    QTest::keyClick(comment, Qt::Key_Backspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isWindowModified(); }));
+}
+
+TEST_F(GuiTest, EditsAreKeptInBackupsBeforeAReadReplacesThem) {
+    QTest::keyClicks(edit("callsign"), "dl1abc");
+    window.com_port.set_text(u"/dev/ornix-no-such-port");
+    QTest::mouseClick(widget("read_button"), Qt::LeftButton);
+    EXPECT_EQ(window.callsign.text(), u"");  // the read cleared the editor, then failed
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(app::backups_folder(program)))
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    // Load file brings the edits back.
+    app::load_from_path(window, kept.front());
+    EXPECT_EQ(window.callsign.text(), u"DL1ABC");
+
+    // An editor without edits leaves nothing behind.
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
+    app::mark_editor_clean(program);
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
+    std::size_t files_now = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(app::backups_folder(program)))
+        ++files_now;
+    EXPECT_EQ(files_now, 2u);  // only the first Load Default found edits to keep
+}
+
+}  // namespace
+}  // namespace ornix::hosts::test

@@ -1,0 +1,185 @@
+// ornixcfg end to end: the built program reads and writes the virtual tracker that another
+// ornixcfg runs on a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "programs/ornixcfg/ornixcfg_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using ornix::test::file_bytes;
+using ornix::test::ornixcfg;
+using ornix::test::Outcome;
+using ornix::test::run;
+using ornix::test::Simulator;
+using ornix::test::TempFolder;
+using ornix::test::write_bytes;
+
+TEST(Ornixcfg, ReadsAndWritesTheVirtualTrackerOverAPseudoTerminal) {
+    Simulator tracker;
+    ASSERT_TRUE(tracker.device().starts_with("/dev/")) << tracker.device();
+    TempFolder folder;
+    const auto file = folder.path() / "f.ini";
+
+    Outcome first =
+        run(ornixcfg(folder, {"read", "--port", tracker.device(), "-o", file.string()}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("Please restart ORNIX......Connection 1/30Times......\n"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("\nRead successfully\n"), std::string::npos) << first.err;
+    std::string saved = file_bytes(file);
+    ASSERT_TRUE(saved.starts_with("[PELTA]\r\n")) << saved;
+    const auto callsign = saved.find("01=NOCALL9\r\n");
+    ASSERT_NE(callsign, std::string::npos) << saved;
+
+    // A changed callsign goes to the tracker and comes back with the next read.
+    saved.replace(callsign, 12, "01=N0CALL7\r\n");
+    write_bytes(file, saved);
+    Outcome write = run(ornixcfg(folder, {"write", "--port", tracker.device(), file.string()}));
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("\nWriting ...... \nWrite successful !\n"), std::string::npos)
+        << write.err;
+
+    Outcome again = run(ornixcfg(folder, {"read", "--port", tracker.device()}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("01=N0CALL7\r\n"), std::string::npos) << again.out;
+}
+
+// A port that cannot be opened: exit 1, the status names the port and the reason, and no
+// configuration file is written.
+TEST(Ornixcfg, PortThatCannotBeOpenedFailsWithItsReason) {
+    TempFolder folder;
+    // The other user below must be able to keep its settings there.
+    chmod(folder.path().c_str(), 0777);
+    const auto file = folder.path() / "f.ini";
+    const std::string missing = "/dev/ornix-no-such-port";
+    Outcome run_missing = run(ornixcfg(folder, {"read", "--port", missing, "-o", file.string()}));
+    EXPECT_EQ(run_missing.status, 1);
+    EXPECT_NE(run_missing.err.find("ComPort" + missing + " cannot be opened: " + missing +
+                                   ": no such device"),
+              std::string::npos)
+        << run_missing.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // Without permission: as root the permission bits do not count, so try as nobody.
+    std::optional<Simulator> tracker;
+    std::vector<std::string> command;
+    std::string device;
+    if (geteuid() == 0) {
+        if (run({"setpriv", "--help"}).status != 0) GTEST_SKIP() << "needs setpriv as root";
+        tracker.emplace();
+        device = tracker->device();
+        command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    } else {
+        device = (folder.path() / "locked").string();
+        write_bytes(device, "");
+        chmod(device.c_str(), 0);
+    }
+    const auto settings = folder.path() / "s.ini";
+    write_bytes(settings, "01=AB1   9\r\n");
+    chmod(settings.c_str(), 0644);
+    auto args = ornixcfg(folder, {"write", "--port", device, settings.string()});
+    command.insert(command.end(), args.begin(), args.end());
+    Outcome denied = run(command);
+    EXPECT_EQ(denied.status, 1);
+    EXPECT_NE(denied.err.find("ComPort" + device + " cannot be opened: " + device +
+                              ": permission denied"),
+              std::string::npos)
+        << denied.err;
+    EXPECT_EQ(denied.err.find("Writing"), std::string::npos) << denied.err;
+}
+
+// SIGINT or SIGTERM in the middle of a write: the write ends at its next step, the tool says
+// the tracker may hold a partial configuration and exits 128 + the signal.
+TEST(Ornixcfg, WriteInterruptedBySignalSaysTheTrackerMayHoldAPartialConfiguration) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        Simulator tracker;
+        TempFolder folder;
+        const auto file = folder.path() / "f.ini";
+        ASSERT_EQ(run(ornixcfg(folder, {"defaults", "-o", file.string()})).status, 0);
+        int out = -1, err = -1;
+        const pid_t pid = ornix::test::spawn(
+            ornixcfg(folder, {"write", "--port", tracker.device(), file.string()}), out, err);
+        std::string text;
+        pollfd p = {err, POLLIN, 0};
+        char buffer[512];
+        bool signalled = false;
+        while (poll(&p, 1, 30000) > 0) {
+            const ssize_t n = read(err, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (!signalled && text.find("Writing ...... ") != std::string::npos) {
+                kill(pid, sig);
+                signalled = true;
+            }
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(out);
+        close(err);
+        ASSERT_TRUE(signalled) << text;
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << text;
+        EXPECT_NE(text.find("Write failure , Please try again !\nStopped: the tracker may now hold "
+                            "a partial configuration\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("ornixcfg: stopped by ") +
+                            (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+                            "; the tracker may now hold a partial configuration: write it again"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Write successful"), std::string::npos) << text;
+    }
+}
+
+TEST(Ornixcfg, UsageErrorsExitWithTwo) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"read"}, {"read", "--port", "ttyUSB0"}, {"write", "--port", "COM1"}, {"frobnicate"},
+    };
+    for (const auto& args : cases) {
+        Outcome r = run(ornixcfg(folder, args));
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(args) << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(run({ORNIXCFG, "--help"}).status, 0);
+}
+
+TEST(Ornixcfg, VersionNamesTheProgramAndQt) {
+    Outcome r = run({ORNIXCFG, "--version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("ornixcfg " ORNIX_VERSION " (Qt 6.")) << r.out;
+}
+
+TEST(Ornixcfg, AnUnknownCommandIsNamedWithTheNearestOne) {
+    TempFolder folder;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"reed"}, "unknown command 'reed'; did you mean 'read'?"},
+        {{"dif", "a", "b"}, "unknown command 'dif'; did you mean 'diff'?"},
+        {{"gprs", "wirte"}, "unknown command 'wirte'; did you mean 'write'?"},
+        {{"frobnicate"}, "unknown command 'frobnicate'; 'ornixcfg --help' lists the commands"},
+    };
+    for (const auto& [args, message] : cases) {
+        Outcome r = run(ornixcfg(folder, args));
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_EQ(r.err, "ornixcfg: " + message + "\n");
+    }
+}
+
+}  // namespace
