@@ -16,6 +16,7 @@
 #include "app/dialogues/verify.h"
 #include "app/files/config_file.h"
 #include "app/link/serial_control.h"
+#include "app/window/catalogue.h"
 #include "app/window/main_window.h"
 #include "base/platform/text.h"
 #include "hosts/qt/qt_host.h"
@@ -114,8 +115,8 @@ int write_command(Context& context, const PortOptions& options) {
     }
     if (!options.sets.empty()) {
         // Every override is checked on the file's own settings before anything is sent.
-        app::MainWindow trial;
-        app::load_from_path(trial, path_argument(options.file));
+        domain::FieldStore trial = app::store_at_start();
+        app::load_settings(trial, path_argument(options.file));
         if (auto refused = apply_overrides(trial, options.sets); !refused.empty()) {
             std::cerr << "ornixcfg: " << refused << '\n';
             return kExitUsage;
