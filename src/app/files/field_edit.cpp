@@ -31,6 +31,11 @@ std::optional<long long> whole_number(std::u16string_view text) {
     return std::stoll(digits);
 }
 
+bool is_text_kind(Field field) {
+    const Kind kind = domain::field_kind(field);
+    return kind == Kind::text_box || kind == Kind::combo_box;
+}
+
 // A text box or combo box that holds nothing but a list item.
 bool takes_items_only(const FieldRow& row) {
     return row.list_only || row.items_only;
@@ -81,7 +86,10 @@ std::string accepts(Field field) {
                (row.may_be_empty ? ", or empty" : "");
     }
     std::string text = "text";
-    if (row.limit > 0) text += " of at most " + std::to_string(row.limit) + " characters";
+    if (row.limit > 0) {
+        text += " of at most " + std::to_string(row.limit) +
+                (row.limit == 1 ? " character" : " characters");
+    }
     text += ": " + accepted_characters(row.filter);
     if (row.range.given()) text += "; a number from " + domain::range_text(row.range);
     const auto& items = domain::list_items(row.list);
@@ -140,11 +148,17 @@ bool assign(domain::FieldIo& io, Field field, std::u16string_view value) {
     return io.text(field) == expected;
 }
 
-// Whether a file of the fields, loaded again, gives the field back as it stands.
+// Whether a file of the fields, loaded again, gives the field back: as it stands, or for a
+// number the same number (a record pads "7" to "07").
 bool kept_by_file(const domain::FieldIo& io, Field field) {
     domain::FieldStore reloaded = store_at_start();
     apply_lines(reloaded, file_bytes(io), [](const std::u16string&) {});
-    return field_state(reloaded, field) == field_state(io, field);
+    const std::u16string now = field_state(io, field);
+    const std::u16string back = field_state(reloaded, field);
+    if (now == back) return true;
+    if (json_type(field) != JsonType::number || !is_text_kind(field)) return false;
+    const auto number = whole_number(now);
+    return number && number == whole_number(back);
 }
 
 std::u16string value_text(const TypedValue& value) {
