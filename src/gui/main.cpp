@@ -16,7 +16,6 @@
 #include "app/program.h"
 #include "gui/gui_host.h"
 #include "gui/program_view.h"
-#include "gui/stretched_style.h"
 #include "gui/window_view.h"
 #include "link/port_settings.h"
 #include "platform/text.h"
@@ -107,7 +106,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(new ornix::gui::StretchedStyle(QApplication::style()->name()));
     name_application();
     Options options;
     QCommandLineParser& parser = options.parser;

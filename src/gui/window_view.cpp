@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,7 +32,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "gui/frame_box.h"
 #include "gui/model_widgets.h"
 #include "platform/host.h"
 #include "platform/serial_trace.h"
@@ -798,7 +798,7 @@ QWidget* WindowView::create_button(toolkit::Button& button, QWidget* parent) {
 }
 
 QWidget* WindowView::create_frame(toolkit::Frame& frame, QWidget* parent) {
-    auto* w = new FrameBox(qstr(frame.caption), parent);
+    auto* w = new QGroupBox(qstr(frame.caption), parent);
     bind(frame, w, [w, &frame] { w->setEnabled(frame.enabled()); });
     return w;
 }
