@@ -145,11 +145,11 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     setFont(design_font(font()));
 
     // The form keeps the designed layout at the screen's scale.
-    scroll_ = new ScrolledForm(designed_size(), this);
-    form_ = scroll_->form();
+    auto* scrolled = new ScrolledForm(designed_size(), this);
+    form_ = scrolled->form();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
+    layout->addWidget(scrolled);
 
     // What the window shows at first is built now; the other pages and the monitor pane wait.
     const int shown_page = static_cast<int>(window_.tabs.current_page());

@@ -18,8 +18,6 @@ class QRadioButton;
 
 namespace ornix::gui {
 
-class ScrolledForm;
-
 // The Qt view of the headless window: one widget per control of the catalogue, at its place,
 // mirroring the control and handing what the user does to it: keys through the key hook and
 // limit, picks as picks, clicks as clicks, pointer movement as pointer movement. The window
@@ -87,7 +85,6 @@ class WindowView : public QWidget {
     TwipScale scale_;
     BindingScheduler* bindings_;
     AccessibleNames names_;
-    ScrolledForm* scroll_ = nullptr;
     QWidget* form_ = nullptr;
     FormWidgets widgets_;
     std::vector<QProgressBar*> progress_bars_;
