@@ -20,8 +20,8 @@ inline constexpr std::u16string_view kKeyStopBits = u"par1";
 inline constexpr std::u16string_view kKeyParity = u"par3";
 inline constexpr std::u16string_view kKeyDatabits = u"par2";
 inline constexpr std::u16string_view kKeyFlowControl = u"par0";
-inline constexpr std::u16string_view kKeyInBuff = u"in_buffer";
-inline constexpr std::u16string_view kKeyOutBuff = u"out_buffer";
+inline constexpr std::u16string_view kKeyInBuff = u"InBuff";
+inline constexpr std::u16string_view kKeyOutBuff = u"OutBuff";
 
 // The value of one key, at most 254 characters; empty when the file, section or key is
 // missing.
