@@ -56,6 +56,8 @@ std::string accepted_characters(domain::KeyFilter filter) {
             return "any characters (letters are upper-cased)";
         case domain::KeyFilter::digits:
             return "0-9";
+        case domain::KeyFilter::signed_digits:
+            return "0-9, and - in front";
         case domain::KeyFilter::none:
             break;
     }
@@ -80,8 +82,9 @@ std::string accepts(Field field) {
     }
     if (takes_items_only(row)) return "one of: " + quoted_list(domain::list_items(row.list));
     if (json_type(field) == JsonType::number) {
-        if (!row.range.given())
-            return "a number of at most " + std::to_string(row.limit) + " digits";
+        if (!row.range.given()) {
+            return "a whole number of at most " + std::to_string(row.limit) + " characters";
+        }
         return "a number from " + domain::range_text(row.range) +
                (row.may_be_empty ? ", or empty" : "");
     }
@@ -203,7 +206,9 @@ JsonType json_type(Field field) {
             break;
     }
     const bool whole = row.range.given() && row.range.decimals == 0;
-    return whole || row.filter == domain::KeyFilter::digits ? JsonType::number : JsonType::string;
+    const bool digits =
+        row.filter == domain::KeyFilter::digits || row.filter == domain::KeyFilter::signed_digits;
+    return whole || digits ? JsonType::number : JsonType::string;
 }
 
 const char* json_type_name(JsonType type) {

@@ -36,7 +36,12 @@ template <typename Box>
 void input_rules(Box& box, Field field) {
     const FieldRow& row = field_row(field);
     if (row.filter != KeyFilter::none) {
-        box.key_hook = [filter = row.filter](char16_t ch) { return filter_key(filter, ch); };
+        box.key_hook = [&box, filter = row.filter](char16_t ch) {
+            // A key typed over a selection from the start replaces what stands in front.
+            const bool in_front =
+                box.caret() == 0 && (box.selection() > 0 || !box.text().starts_with(u'-'));
+            return filter_key(filter, ch, in_front);
+        };
     }
     if (row.trim) trim_on_change(box);
     if (!row.range.given()) return;

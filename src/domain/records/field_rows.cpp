@@ -9,10 +9,13 @@
 
 namespace ornix::domain {
 
-char16_t filter_key(KeyFilter filter, char16_t ch) {
+char16_t filter_key(KeyFilter filter, char16_t ch, bool in_front) {
     switch (filter) {
         case KeyFilter::upper_case:
             return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch;
+        case KeyFilter::signed_digits:
+            if (ch == u'-' && in_front) return ch;
+            [[fallthrough]];
         case KeyFilter::digits:
             // Backspace still deletes.
             return ch == 8 || (ch >= u'0' && ch <= u'9') ? ch : 0;
@@ -34,7 +37,7 @@ std::optional<std::u16string> typed_text(Field field, std::u16string_view text) 
     if (row.limit != 0 && text.size() > row.limit) return std::nullopt;
     std::u16string result;
     for (char16_t ch : text) {
-        const char16_t kept = filter_key(row.filter, ch);
+        const char16_t kept = filter_key(row.filter, ch, result.empty());
         if (kept == 0) return std::nullopt;
         result += kept;
     }

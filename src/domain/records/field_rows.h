@@ -38,8 +38,9 @@ struct CaptionValue {  // a label's caption
 using FieldValue = std::variant<TextValue, TickValue, OptionValue, SliderValue, SliderLowest,
                                 EnabledValue, CaptionValue>;
 
-// What a typed character becomes: letters in upper case, or digits alone.
-enum class KeyFilter { none, upper_case, digits };
+// What a typed character becomes: letters in upper case; digits alone; or digits and a "-" in
+// front (a passcode of -1 receives only).
+enum class KeyFilter { none, upper_case, digits, signed_digits };
 
 // From min to max, whole numbers or with `decimals` places; none while min is not below max.
 struct NumberRange {
@@ -97,7 +98,8 @@ constexpr const FieldRow& field_row(Field field) {
 }
 
 // A typed character through the filter: what reaches the field, or 0 when it is discarded.
-char16_t filter_key(KeyFilter filter, char16_t ch);
+// in_front: the key goes to the very front of the text, and no "-" stands there after it.
+char16_t filter_key(KeyFilter filter, char16_t ch, bool in_front);
 
 // The text a field holds once it was set to `text` from code: cut at a NUL (a native edit box
 // holds a C string), cut to the limit, and trimmed where the field trims.

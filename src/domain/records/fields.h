@@ -161,7 +161,7 @@
     X(label, gprs_ssid_dash)                                                                    \
     X(label, gprs_ssid_label)                                                                   \
     X(label, passcode_label)                                                                    \
-    X(text_box, passcode, .filter = digits, .trim = true, .limit = 5)                           \
+    X(text_box, passcode, .filter = signed_digits, .trim = true, .limit = 5)                    \
     X(label, server_label)                                                                      \
     X(combo_box, server, .list = List::servers)                                                 \
     X(label, server_port_label)                                                                 \
