@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "programs/ornixcfg/ornixcfg_run.h"
+#include "sim/pty_tracker.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -54,9 +55,40 @@ TEST(Ornixcfg, ReadsAndWritesTheVirtualTrackerOverAPseudoTerminal) {
     EXPECT_NE(write.err.find("\nWriting ...... \nWrite successful !\n"), std::string::npos)
         << write.err;
 
-    Outcome again = run(ornixcfg(folder, {"read", "--port", tracker.device()}));
+    // Without --port, the port of the last run.
+    Outcome again = run(ornixcfg(folder, {"read"}));
     ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.err.starts_with("Port " + tracker.device() + " (the one last used)\n"))
+        << again.err;
     EXPECT_NE(again.out.find("01=N0CALL7\r\n"), std::string::npos) << again.out;
+
+    // The file from standard input; --quiet leaves standard error to errors alone.
+    Outcome quiet = run(ornix::test::input_from(
+        file.string(), ornixcfg(folder, {"write", "--quiet", "--port", tracker.device(), "-"})));
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
+// A port that opens but where nothing answers: the status texts stay the window's, and the
+// error says what to check. With --quiet the error is all there is.
+TEST(Ornixcfg, APortWhereNothingAnswersSaysWhatToCheck) {
+    ornix::sim::TrackerOptions never_restarted;
+    never_restarted.answer_setup_at.reset();
+    ornix::sim::PtyTracker tracker(never_restarted);
+    TempFolder folder;
+
+    Outcome r = run(ornixcfg(folder, {"read", "--quiet", "--port", tracker.device()}));
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "ornixcfg: Connection fails: nothing answered on " + tracker.device() +
+                  ". Check:\n"
+                  "ornixcfg: - the port: 'ornixcfg ports' lists the serial ports, 'ornixcfg "
+                  "detect' finds the tracker's\n"
+                  "ornixcfg: - the power switch: switch the tracker off and on while \"Please "
+                  "restart ORNIX\" shows\n"
+                  "ornixcfg: - the cable: plugged in at both ends\n");
 }
 
 // A port that cannot be opened: exit 1, the status names the port and the reason, and no
@@ -150,14 +182,35 @@ TEST(Ornixcfg, WriteInterruptedBySignalSaysTheTrackerMayHoldAPartialConfiguratio
 
 TEST(Ornixcfg, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"read"}, {"read", "--port", "ttyUSB0"}, {"write", "--port", "COM1"}, {"frobnicate"},
+    const std::string kept = (folder.path() / "VURComm.ini").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        // No command: the usage, with the commands.
+        {{}, "Usage: ornixcfg [OPTIONS] COMMAND\n"},
+        {{"gprs"}, "Usage: ornixcfg gprs [OPTIONS] COMMAND\n"},
+        // No port given and none kept.
+        {{"read"}, "ornixcfg: no --port given, and no port is kept in " + kept},
+        {{"gprs", "read"}, "ornixcfg: no --port given, and no port is kept in " + kept},
+        {{"read", "--port", "ttyUSB0"}, "ornixcfg: --port: expected a device path"},
+        {{"write", "--port", "COM1"}, "ornixcfg: FILE is required"},
+        {{"frobnicate"}, "ornixcfg: unknown command"},
     };
-    for (const auto& args : cases) {
+    for (const auto& [args, message] : cases) {
         Outcome r = run(ornixcfg(folder, args));
         EXPECT_EQ(r.status, 2) << testing::PrintToString(args) << r.err;
-        EXPECT_FALSE(r.err.empty());
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
+    Outcome usage = run(ornixcfg(folder, {}));
+    for (const char* command : {"\n  read ", "\n  write ", "\n  gprs ", "\n  detect "}) {
+        EXPECT_NE(usage.err.find(command), std::string::npos) << command << usage.err;
+    }
+    // A port kept that is no port is said, not used.
+    write_bytes(kept, "[VURComm]\r\npar5=ttyUSB0\r\n");
+    Outcome odd = run(ornixcfg(folder, {"read"}));
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_NE(odd.err.find("the port kept in " + kept + ", \"ttyUSB0\", is not a port"),
+              std::string::npos)
+        << odd.err;
     EXPECT_EQ(run({ORNIXCFG, "--help"}).status, 0);
 }
 
