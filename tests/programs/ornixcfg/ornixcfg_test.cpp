@@ -2,6 +2,7 @@
 // ornixcfg runs on a pseudo-terminal.
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "programs/ornixcfg/ornixcfg_run.h"
@@ -69,26 +74,77 @@ TEST(Ornixcfg, ReadsAndWritesTheVirtualTrackerOverAPseudoTerminal) {
     EXPECT_EQ(quiet.err, "");
 }
 
-// A port that opens but where nothing answers: the status texts stay the window's, and the
-// error says what to check. With --quiet the error is all there is.
-TEST(Ornixcfg, APortWhereNothingAnswersSaysWhatToCheck) {
+// A terminal where something other than the tracker talks, as a tracker not restarted into
+// setup does when it passes on the packets it hears: a line every 100 ms.
+class TalkingPort {
+  public:
+    TalkingPort() {
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("openpty");
+        }
+        device_ = ttyname(slave_);
+        talker_ = std::thread([this] {
+            while (!quit_) {
+                const std::string line = "DZ1ABC>APRS:>on the air\r\n";
+                if (write(master_, line.data(), line.size()) < 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~TalkingPort() {
+        quit_ = true;
+        talker_.join();
+        close(slave_);
+        close(master_);
+    }
+    const std::string& device() const { return device_; }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string device_;
+    std::atomic<bool> quit_ = false;
+    std::thread talker_;
+};
+
+// A port that opens but where no tracker answers: the status texts stay the window's, and the
+// error says what to check, first whether anything answered at all. With --quiet the error is
+// all there is.
+TEST(Ornixcfg, APortWhereNoTrackerAnswersSaysWhatToCheck) {
     ornix::sim::TrackerOptions never_restarted;
     never_restarted.answer_setup_at.reset();
-    ornix::sim::PtyTracker tracker(never_restarted);
+    ornix::sim::PtyTracker silent(never_restarted);
+    TalkingPort talking;
     TempFolder folder;
+    const struct {
+        std::string device;
+        std::string first_line;
+    } cases[] = {
+        {silent.device(), "nothing answered on " + silent.device()},
+        {talking.device(), talking.device() + " answered, but not as a tracker entering setup"},
+    };
+    // Side by side: each read waits out its 30 requests.
+    Outcome outcomes[2];
+    std::vector<std::thread> reads;
+    for (int i = 0; i < 2; ++i) {
+        reads.emplace_back([&, i] {
+            outcomes[i] = run(ornixcfg(folder, {"read", "--quiet", "--port", cases[i].device}));
+        });
+    }
+    for (auto& read : reads) read.join();
 
-    Outcome r = run(ornixcfg(folder, {"read", "--quiet", "--port", tracker.device()}));
-
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "ornixcfg: Connection fails: nothing answered on " + tracker.device() +
-                  ". Check:\n"
-                  "ornixcfg: - the port: 'ornixcfg ports' lists the serial ports, 'ornixcfg "
-                  "detect' finds the tracker's\n"
-                  "ornixcfg: - the power switch: switch the tracker off and on while \"Please "
-                  "restart ORNIX\" shows\n"
-                  "ornixcfg: - the cable: plugged in at both ends\n");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(outcomes[i].status, 1);
+        EXPECT_EQ(outcomes[i].out, "");
+        EXPECT_EQ(outcomes[i].err,
+                  "ornixcfg: Connection fails: " + cases[i].first_line +
+                      ". Check:\n"
+                      "ornixcfg: - the port: 'ornixcfg ports' lists the serial ports, 'ornixcfg "
+                      "detect' finds the tracker's\n"
+                      "ornixcfg: - the power switch: switch the tracker off and on while "
+                      "\"Please restart ORNIX\" shows\n"
+                      "ornixcfg: - the cable: plugged in at both ends\n");
+    }
 }
 
 // A port that cannot be opened: exit 1, the status names the port and the reason, and no
