@@ -102,7 +102,9 @@ class RefreshingComboBox : public QComboBox {
 };
 
 // Keyboard access keys, put into the shown captions only: the captions themselves are the
-// program's texts. Page by page no letter is taken twice, and the tab keys clash with none.
+// program's texts. Page by page no letter is taken twice, a letter on both pages does the same
+// thing on both (Alt+S saves a file, never writes to the module), and the tab keys clash with
+// none.
 struct Mnemonic {
     const char* control;
     char16_t letter;
@@ -111,7 +113,7 @@ struct Mnemonic {
 constexpr Mnemonic kMnemonics[] = {
     {"read_button", u'R'},           {"write_button", u'W'},     {"load_default_button", u'D'},
     {"load_file_button", u'L'},      {"save_file_button", u'S'}, {"exit_button", u'x'},
-    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'S'},
+    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'a'},
 };
 constexpr char16_t kTabMnemonics[] = {u'F', u'G'};
 

@@ -44,6 +44,41 @@ TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Default Load Successed"; }));
 }
 
+TEST_F(GuiTest, AnAccessKeyOnBothPagesDoesTheSameThingOnBoth) {
+    struct Key {
+        int page;
+        QKeySequence key;
+        QString caption;
+    };
+    std::vector<Key> keys;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind != base::Kind::button || window.find(spec.name)->page < 0) continue;
+        const QString text = qobject_cast<QPushButton*>(widget(spec.name))->text();
+        keys.push_back({window.find(spec.name)->page, QKeySequence::mnemonic(text),
+                        QString(text).remove(QLatin1Char('&'))});
+    }
+    for (const Key& a : keys) {
+        for (const Key& b : keys) {
+            if (a.page == b.page || a.key != b.key) continue;
+            // "Read" and "Read Config" both read; "Save to file" and "Save and Write" do not
+            // both save a file.
+            EXPECT_TRUE(a.caption.startsWith(b.caption) || b.caption.startsWith(a.caption))
+                << a.caption.toStdString() << " and " << b.caption.toStdString();
+        }
+    }
+
+    // No port chosen: the page and the write reach no device.
+    window.com_port.set_text(u"");
+    widget<QTabWidget>("tabs")->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.gprs_monitor.text().find(u"Read failed") != std::u16string::npos; }));
+    widget("gprs_callsign")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window.gprs_monitor.text().find(u"Save and Write failed") != std::u16string::npos;
+    }));
+}
+
 TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
     EXPECT_EQ(widget("low_speed")->toolTip(), "Low speed : 1-999 km/h  default 10");
     EXPECT_EQ(widget("squelch")->toolTip(), "Squelch 0-8 (0 = Disabled, default 1)");
