@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform/files.h"
 #include "domain/records/field_io.h"
 
 namespace ornix::app {
@@ -49,6 +50,16 @@ bool has_record_line(std::string_view bytes);
 // "mine.ini: not an ORNIX settings file").
 std::optional<std::u16string> read_settings_file(const std::filesystem::path& path,
                                                  std::string& bytes);
+// The refusal of bytes from `path` that hold no record line ("mine.ini: not an ORNIX settings
+// file"), for bytes read some other way.
+std::optional<std::u16string> settings_bytes_refusal(const std::filesystem::path& path,
+                                                     std::string_view bytes);
+
+// How the messages above name a file: by its name, as the window does for a file just picked
+// in its dialog, or by the path as given, as the command line does, where a file may be
+// anywhere and a name alone does not say which folder is meant.
+enum class FileNaming { name, path };
+void set_file_naming(FileNaming naming);
 
 // The checks, then the file; the message when either stops the save (nothing is written then).
 std::optional<std::u16string> save_settings(const domain::FieldIo& io,
@@ -91,6 +102,9 @@ struct LoadResult {
 
 // Loads a path into fields without the window: no monitor, no status line.
 LoadResult load_settings(domain::FieldIo& io, const std::filesystem::path& path);
+// The same for the bytes of `path`, already read (read_settings_file).
+LoadResult load_settings_bytes(domain::FieldIo& io, const std::filesystem::path& path,
+                               std::string_view bytes);
 
 // Load a path into the window: the monitor gets the name and each line; each line goes through
 // the record application, a step that cannot be carried out is skipped and the load goes on.
@@ -102,6 +116,6 @@ LoadOutcome load_from_path(MainWindow& w, const std::filesystem::path& path);
 LoadOutcome load_bytes(MainWindow& w, const std::filesystem::path& path, std::string_view bytes);
 
 // A path as the window shows it.
-std::u16string path_text(const std::filesystem::path& path);
+using base::path_text;
 
 }  // namespace ornix::app

@@ -19,8 +19,9 @@
 #include "app/window/catalogue.h"
 #include "base/platform/text.h"
 #include "domain/defaults/editor_fields.h"
-#include "domain/records/layout.h"
 #include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/file_arguments.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
@@ -61,28 +62,25 @@ int fields_command() {
 int edit_command(const std::string& file, const std::vector<std::string>& sets,
                  const std::string& output) {
     domain::FieldStore fields = app::store_at_start();
-    const auto loaded = app::load_settings(fields, path_argument(file));
-    if (loaded.outcome != app::LoadOutcome::clean) {
-        std::cerr << "ornixcfg: " << base::to_utf8(loaded.message) << '\n';
-        return kExitFailed;
-    }
+    if (load_settings_input(fields, file) != app::LoadOutcome::clean) return kExitFailed;
     if (auto refused = apply_overrides(fields, sets); !refused.empty()) {
-        std::cerr << "ornixcfg: " << refused << '\n';
+        print_error(refused);
         return kExitUsage;
     }
-    return save_fields(fields, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // Fields missing from the object keep their factory defaults.
 int import_command(const std::string& file, const std::string& output) {
-    std::ifstream in(path_argument(file), std::ios::binary);
-    if (!in) {
-        std::cerr << "ornixcfg: " << file << ": cannot be read\n";
+    std::string json_text;
+    if (auto failure = read_input(file, app::kSettingsFileLimit, json_text)) {
+        print_error(*failure);
         return kExitFailed;
     }
-    const Json object = Json::parse(in, nullptr, false);
+    const Json object = Json::parse(json_text, nullptr, false);
     if (!object.is_object()) {
-        std::cerr << "ornixcfg: " << file << ": not a JSON object of fields\n";
+        print_error(base::to_utf8(app::path_text(input_path(file))) +
+                    ": not a JSON object of fields");
         return kExitUsage;
     }
     domain::FieldStore fields = app::store_at_start();
@@ -95,11 +93,11 @@ int import_command(const std::string& file, const std::string& output) {
                                                ": expected a string, a whole number, true/false "
                                                "or null");
         if (refused) {
-            std::cerr << "ornixcfg: " << *refused << '\n';
+            print_error(*refused);
             return kExitUsage;
         }
     }
-    return save_fields(fields, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // ---- detect ----
@@ -174,25 +172,6 @@ std::string fields_json(const domain::FieldIo& io) {
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
-bool save_fields(const domain::FieldIo& io, const std::string& target) {
-    if (!is_standard_output(target)) {
-        if (auto failure = app::save_settings(io, path_argument(target))) {
-            std::cerr << base::to_utf8(*failure) << '\n';
-            return false;
-        }
-    } else if (auto message = app::save_check(io)) {
-        std::cerr << base::to_utf8(*message) << '\n';
-        return false;
-    } else {
-        const std::string bytes = app::file_bytes(io);
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!std::cout.flush()) return false;
-    }
-    if (auto left_out = domain::check_mic_e_message(io))
-        std::cerr << base::to_utf8(*left_out) << '\n';
-    return true;
-}
-
 void register_field_commands(CLI::App& app, Context& context) {
     auto* fields = app.add_subcommand(
         "fields",
@@ -223,7 +202,8 @@ void register_field_commands(CLI::App& app, Context& context) {
         "import",
         "make a configuration file from a JSON object of fields (as 'show --json' prints); "
         "fields it leaves out keep their factory defaults");
-    import->add_option("JSON", import_options->first, "JSON file")->required();
+    import->add_option("JSON", import_options->first, "JSON file (- for standard input)")
+        ->required();
     import->add_option("-o,--output", import_options->second,
                        "configuration file to write (stdout when absent or -)");
     import->callback([&context, import_options] {

@@ -17,11 +17,6 @@ std::string apply_overrides(domain::FieldIo& io, const std::vector<std::string>&
 // The fields as one JSON object, field -> typed value, in record order.
 std::string fields_json(const domain::FieldIo& io);
 
-// Writes the fields as a configuration file to target ("" or "-": stdout); false with the
-// reason on stderr when the save checks refuse it or the file cannot be written. A record left
-// out is said on stderr.
-bool save_fields(const domain::FieldIo& io, const std::string& target);
-
 // The commands on fields: fields, edit, import, detect.
 void register_field_commands(CLI::App& app, Context& context);
 

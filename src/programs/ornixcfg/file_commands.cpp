@@ -12,6 +12,8 @@
 #include "base/platform/text.h"
 #include "domain/defaults/editor_fields.h"
 #include "programs/ornixcfg/field_commands.h"
+#include "programs/ornixcfg/file_arguments.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
@@ -54,36 +56,28 @@ std::string escaped(std::u16string_view value, Readers readers) {
     return base::to_utf8(out);
 }
 
-// Loads a file into the fields of a new editor; whatever the load has to say goes to stderr.
-app::LoadOutcome load(domain::FieldStore& fields, const std::string& file) {
-    const auto loaded = app::load_settings(fields, path_argument(file));
-    if (loaded.outcome != app::LoadOutcome::clean)
-        std::cerr << base::to_utf8(loaded.message) << '\n';
-    return loaded.outcome;
-}
-
 int defaults_command(const std::string& file) {
     domain::FieldStore fields = app::store_at_start();
     domain::set_editor_fields(fields, &domain::EditorField::factory);
     // What the window's status line shows after Load Default.
-    std::cerr << base::to_utf8(fields.text(domain::Field::status_line)) << '\n';
-    return save_fields(fields, file) ? kExitDone : kExitFailed;
+    print_note(base::to_utf8(fields.text(domain::Field::status_line)));
+    return save_editor(fields, file) ? kExitDone : kExitFailed;
 }
 
 int show_command(const std::string& file, bool fields, bool json) {
     domain::FieldStore settings = app::store_at_start();
-    const auto outcome = load(settings, file);
+    const auto outcome = load_settings_input(settings, file);
     if (outcome == app::LoadOutcome::unreadable) return kExitFailed;
     if (json) {
         std::cout << fields_json(settings);
-    } else {
-        for (const auto& v : app::setting_values(settings)) {
-            if (fields) {
-                std::cout << v.control << '=' << escaped(v.field, Readers::machines) << '\n';
-            } else {
-                std::cout << base::to_utf8(v.caption) << ": " << escaped(v.shown, Readers::people)
-                          << '\n';
-            }
+        return outcome == app::LoadOutcome::clean ? kExitDone : kExitFailed;
+    }
+    for (const auto& v : app::setting_values(settings)) {
+        if (fields) {
+            std::cout << v.control << '=' << escaped(v.field, Readers::machines) << '\n';
+        } else {
+            std::cout << base::to_utf8(v.caption) << ": " << escaped(v.shown, Readers::people)
+                      << '\n';
         }
     }
     return outcome == app::LoadOutcome::clean ? kExitDone : kExitFailed;
@@ -92,8 +86,8 @@ int show_command(const std::string& file, bool fields, bool json) {
 int diff_command(const std::string& first, const std::string& second) {
     domain::FieldStore a = app::store_at_start();
     domain::FieldStore b = app::store_at_start();
-    if (load(a, first) == app::LoadOutcome::unreadable ||
-        load(b, second) == app::LoadOutcome::unreadable) {
+    if (load_settings_input(a, first) == app::LoadOutcome::unreadable ||
+        load_settings_input(b, second) == app::LoadOutcome::unreadable) {
         return kExitDiffTrouble;
     }
     const auto pairs = app::differing(app::setting_values(a), app::setting_values(b));
@@ -134,7 +128,8 @@ void register_file_commands(CLI::App& app, Context& context) {
                    "as numbers, check boxes as true/false, choices as their texts")
         ->excludes("--fields");
     // A missing file is a failed command (exit 1), as everywhere, not a usage error.
-    show->add_option("FILE", show_options->file, "configuration file")->required();
+    show->add_option("FILE", show_options->file, "configuration file (- for standard input)")
+        ->required();
     show->callback([&context, show_options] {
         context.exit_code =
             show_command(show_options->file, show_options->fields, show_options->json);
