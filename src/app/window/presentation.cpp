@@ -1,6 +1,7 @@
 #include "app/window/presentation.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "app/window/main_window.h"
@@ -19,59 +20,9 @@ struct AccessKey {
 constexpr AccessKey kAccessKeys[] = {
     {"read_button", u'R'},           {"write_button", u'W'},     {"load_default_button", u'D'},
     {"load_file_button", u'L'},      {"save_file_button", u'S'}, {"exit_button", u'x'},
-    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'S'},
+    {"gprs_load_file_button", u'L'}, {"gprs_read_button", u'R'}, {"gprs_write_button", u'a'},
 };
 constexpr char16_t kTabAccessKeys[] = {u'F', u'G'};
-
-constexpr InputCaption kInputCaptions[] = {
-    {"callsign", "callsign_label"},
-    {"ssid", "ssid_label"},
-    {"path1", "path1_label"},
-    {"path2", "path2_label"},
-    {"path3", "path3_label"},
-    {"symbol", "symbol_label"},
-    {"symbol_table", "symbol_table_label"},
-    {"ptt_delay", "ptt_delay_label"},
-    {"longitude_offset", "longitude_offset_label"},
-    {"latitude_offset", "latitude_offset_label"},
-    {"distance_unit", "distance_unit_label"},
-    {"comment", "comment_label"},
-    {"status_text", "status_text_label"},
-    {"digi_alias", "digi_alias_label"},
-    {"frequency", "frequency_label"},
-    {"ctcss", "ctcss_label"},
-    {"squelch", "squelch_label"},
-    {"transmit_mode", "transmit_mode_label"},
-    {"telemetry_every", "telemetry_every_label"},
-    {"delay_time", "delay_time_label"},
-    {"time_slot_second", "time_slot_second_label"},
-    {"virtual_gps_report", "virtual_gps"},
-    {"low_speed", "low_speed_label"},
-    {"slow_rate", "slow_rate_label"},
-    {"turn_angle", "turn_angle_label"},
-    {"high_speed", "high_speed_label"},
-    {"fast_rate", "fast_rate_label"},
-    {"turn_slope", "turn_slope_label"},
-    {"turn_time", "turn_time_label"},
-    {"backlight", "backlight_frame"},
-    {"tx_volume", "tx_volume_label"},
-    {"rx_volume", "rx_volume_label"},
-    {"gprs_callsign", "gprs_callsign_label"},
-    {"gprs_ssid", "gprs_ssid_label"},
-    {"passcode", "passcode_label"},
-    {"server", "server_label"},
-    {"server_port", "server_port_label"},
-    {"apn", "apn_enabled"},
-    {"apn_user", "apn_user_label"},
-    {"apn_password", "apn_password_label"},
-    {"gprs_monitor", "gprs_display_frame"},
-    {"path1_hops", nullptr, u"Path1 hops"},
-    {"path2_hops", nullptr, u"Path2 hops"},
-    {"path3_hops", nullptr, u"Path3 hops"},
-    {"mic_e_message", nullptr, u"MIC-E message"},
-    {"com_port", nullptr, u"Port"},
-    {"monitor", nullptr, u"Monitor"},
-};
 
 constexpr ProgressPlace kProgressPlaces[] = {
     {"title_frame", {3000, 20, 3300, 230}},
@@ -103,15 +54,12 @@ std::u16string caption_of(const base::Control& control) {
     return {};
 }
 
-std::span<const InputCaption> input_captions() {
-    return kInputCaptions;
-}
-
 AccessibleNames::AccessibleNames(const MainWindow& w) : window_(w) {
     std::map<std::u16string, std::vector<std::string>> by_name;
-    for (const InputCaption& entry : kInputCaptions) {
-        inputs_.emplace(entry.input, &entry);
-        by_name[name(*w.find(entry.input))].push_back(entry.input);
+    for (const ControlSpec& spec : catalogue()) {
+        if (!spec.named_by && !spec.description) continue;
+        inputs_.emplace(spec.name, &spec);
+        by_name[name(*w.find(spec.name))].push_back(spec.name);
     }
     for (const base::Control* control : w.controls()) {
         if (control->kind() == Kind::button)
@@ -130,9 +78,9 @@ AccessibleNames::AccessibleNames(const MainWindow& w) : window_(w) {
 std::u16string AccessibleNames::name(const base::Control& control) const {
     std::u16string name;
     if (auto input = inputs_.find(control.name()); input != inputs_.end()) {
-        const InputCaption& entry = *input->second;
-        name = entry.captioned_by ? caption_of(*window_.find(entry.captioned_by))
-                                  : std::u16string(entry.description);
+        const ControlSpec& spec = *input->second;
+        name = spec.named_by ? caption_of(*window_.find(spec.named_by))
+                             : std::u16string(spec.description);
     } else if (control.kind() == Kind::button) {
         name = caption_of(control);
     } else {
@@ -166,7 +114,9 @@ bool beyond_design(const ControlSpec& spec) {
     return *spec.container == '\0' && spec.place.left >= kDesignWidth;
 }
 
-ReadingOrder reading_order() {
+namespace {
+
+ReadingOrder make_reading_order() {
     constexpr int kRowSlack = 200;
     std::vector<const ControlSpec*> frames;
     for (const ControlSpec& spec : catalogue()) {
@@ -210,6 +160,28 @@ ReadingOrder reading_order() {
         }
     }
     return children;
+}
+
+}  // namespace
+
+const ReadingOrder& reading_order() {
+    static const ReadingOrder order = make_reading_order();
+    return order;
+}
+
+std::vector<const ControlSpec*> reading_sequence() {
+    const ReadingOrder& order = reading_order();
+    std::vector<const ControlSpec*> sequence;
+    const std::function<void(std::string_view)> walk = [&](std::string_view container) {
+        const auto it = order.find(container);
+        if (it == order.end()) return;
+        for (const ReadingEntry& entry : it->second) {
+            sequence.push_back(entry.spec);
+            walk(entry.spec->designer);
+        }
+    };
+    walk("");
+    return sequence;
 }
 
 }  // namespace ornix::app

@@ -20,7 +20,8 @@ class MainWindow;
 
 // The access key of a button, or of a tab page by index; 0 when it has none. It is shown in the
 // caption only: the captions themselves are the program's texts. Page by page no letter is
-// taken twice, and the tab pages' keys clash with none.
+// taken twice, a letter on both pages does the same thing on both (Alt+S saves a file, never
+// writes to the module), and the tab pages' keys clash with none.
 char16_t access_key(std::string_view control);
 char16_t tab_access_key(std::size_t page);
 
@@ -28,18 +29,9 @@ char16_t tab_access_key(std::size_t page);
 // other kinds.
 std::u16string caption_of(const base::Control& control);
 
-// Inputs without a caption of their own are named by the control that captions them on the
-// form (a label, a check box or a frame), or by a short description where the form has none.
-struct InputCaption {
-    const char* input;
-    const char* captioned_by;  // nullptr: named by the description
-    const char16_t* description = nullptr;
-};
-std::span<const InputCaption> input_captions();
-
-// The names inputs and buttons are known by: an input by its caption (above), a button by its
-// own. A name the form uses twice ("Pass", "Load file") is told apart by the caption of the
-// frame around each, as "Pass (APN SETUP)".
+// The names inputs and buttons are known by: an input by the caption or description its row
+// names it by, a button by its own caption. A name the form uses twice ("Pass", "Load file") is
+// told apart by the caption of the frame around each, as "Pass (APN SETUP)".
 class AccessibleNames {
   public:
     explicit AccessibleNames(const MainWindow& w);
@@ -49,7 +41,7 @@ class AccessibleNames {
 
   private:
     const MainWindow& window_;
-    std::map<std::string, const InputCaption*, std::less<>> inputs_;
+    std::map<std::string, const ControlSpec*, std::less<>> inputs_;
     std::map<std::string, std::u16string, std::less<>> suffixes_;
 };
 
@@ -80,13 +72,15 @@ std::span<const ProgressPlace> progress_places();
 // window): rows from the top, left to right within a row, allowing for the design's small
 // misalignments (a caption a little above its box). A control placed over a frame of its
 // container (the hop boxes over "Main") reads as part of that frame, at its place in it. An
-// option group is one entry, at its first button. A view walks it from "", taking each
-// entry's own contents after it (its layout key), for the tab order.
+// option group is one entry, at its first button.
 struct ReadingEntry {
     const ControlSpec* spec;
     base::Place place;  // in the container it reads in
 };
 using ReadingOrder = std::map<std::string, std::vector<ReadingEntry>, std::less<>>;
-ReadingOrder reading_order();
+const ReadingOrder& reading_order();
+
+// The whole form in reading order, each container's contents right after it: the tab order.
+std::vector<const ControlSpec*> reading_sequence();
 
 }  // namespace ornix::app

@@ -16,8 +16,17 @@
 // and what they show is always the control's state, refreshed when the control notifies.
 namespace ornix::hosts {
 
+// A text of the program as Qt holds it.
+inline QString qstr(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
 // A text of the program as shown: CR LF (or a lone CR) ends a line.
 QString shown_text(const std::u16string& text);
+
+// Shows whether the control's value lies outside what its help states: its text in red, and
+// said to a screen reader.
+void show_mark(QWidget* widget, bool marked);
 
 // What a line edit needs of a text box or an editable combo box.
 class TextModel {

@@ -114,7 +114,7 @@ WebView::WebView(app::MainWindow& window)
 }
 
 void WebView::describe(std::string& out, const std::string& container) const {
-    static const app::ReadingOrder order = app::reading_order();
+    const app::ReadingOrder& order = app::reading_order();
     const auto entries = order.find(container);
     if (entries == order.end()) return;
     std::unordered_map<std::string_view, std::size_t> index_of;
@@ -191,10 +191,7 @@ void WebView::describe(std::string& out, const std::string& container) const {
             default:
                 break;
         }
-        for (const app::InputCaption& caption : app::input_captions()) {
-            if (spec.name == std::string_view(caption.input) && caption.captioned_by)
-                field(out, "captionedBy", std::string_view(caption.captioned_by));
-        }
+        if (spec.named_by) field(out, "captionedBy", std::string_view(spec.named_by));
         for (const app::ProgressPlace& bar : app::progress_places()) {
             if (spec.name != std::string_view(bar.container)) continue;
             out += ",\"progress\":{";

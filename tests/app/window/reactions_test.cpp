@@ -32,6 +32,16 @@ TEST(InputRules, KeyFiltersLimitsAndTrim) {
     w.delay_time.type(base::kBackspace);
     EXPECT_EQ(w.delay_time.text(), u"1");
 
+    // The passcode takes a "-" in front only, for -1: a station that only receives.
+    w.passcode.type(u"1-2");
+    EXPECT_EQ(w.passcode.text(), u"12");
+    w.passcode.set_text(u"");
+    w.passcode.type(u"--1-");
+    EXPECT_EQ(w.passcode.text(), u"-1");
+    w.passcode.set_caret(0);
+    w.passcode.type(u'-');
+    EXPECT_EQ(w.passcode.text(), u"-1");
+
     w.path1.type(u"non");
     EXPECT_EQ(w.path1.text(), u"NON");
     EXPECT_TRUE(w.path1_hops.enabled());  // "NON" is not "Non": the path counts as set
@@ -48,6 +58,37 @@ TEST(InputRules, KeyFiltersLimitsAndTrim) {
     EXPECT_EQ(w.status_text.text(), u"  spaced  ");
     w.virtual_gps_report.set_text(u"0123456789012345678901234567890");
     EXPECT_EQ(w.virtual_gps_report.text().size(), 27u);
+}
+
+TEST(InputRules, ValuesOutsideTheRangeTheHelpStatesAreMarkedNotRefused) {
+    MainWindow w;
+    struct Case {
+        base::Control& control;
+        std::u16string text;
+        bool marked;
+    };
+    const Case cases[] = {
+        {w.low_speed, u"0", true},
+        {w.low_speed, u"999", false},
+        {w.slow_rate, u"9999", false},
+        {w.telemetry_every, u"00", true},
+        {w.time_slot_second, u"61", true},
+        {w.time_slot_second, u"--", true},
+        {w.frequency, u"439.1250", true},
+        {w.frequency, u"144.6400", false},
+        {w.ssid, u"16", true},
+        {w.longitude_offset, u"-45", false},
+        {w.delay_time, u"", false},  // empty: no value yet, as after a read's reset
+    };
+    for (const Case& c : cases) {
+        w.set_text(*domain::field_named(c.control.name()), c.text);
+        EXPECT_EQ(w.text(*domain::field_named(c.control.name())), c.text) << c.control.name();
+        EXPECT_EQ(c.control.marked(), c.marked) << c.control.name() << " " << base::to_utf8(c.text);
+    }
+    // Picking a listed item takes the mark away.
+    w.ssid.set_text(u"16");
+    w.ssid.pick(u"9");
+    EXPECT_FALSE(w.ssid.marked());
 }
 
 TEST(DependentControls, CheckBoxesEnableTheirCompanions) {
