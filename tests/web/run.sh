@@ -6,7 +6,7 @@
 #   3. the page end to end in Debian's chromium, driven by playwright-core (tests/web, pinned in
 #      package-lock.json), compared with the native ornixcfg of ./build (ORNIXCFG=... for
 #      another), and Web Serial through a stand-in that carries the bytes to a pseudo-terminal.
-# Needs node 20 and npm (the machine image's); installs emscripten and chromium.
+# Installs what it needs on a fresh Debian: node, npm, emscripten and chromium.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -14,11 +14,9 @@ jobs=${JOBS:-$(nproc)}
 
 step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 
-command -v node >/dev/null && command -v npm >/dev/null || {
-  echo "tests/web/run.sh needs node and npm" >&2
-  exit 1
-}
-scripts/install_packages.sh emscripten node-acorn chromium cmake ninja-build
+scripts/install_packages.sh nodejs emscripten node-acorn chromium cmake ninja-build
+# Some node packages carry npm themselves; Debian's comes apart.
+command -v npm >/dev/null || scripts/install_packages.sh npm
 
 step "WebAssembly build"
 # Debian's emscripten finds its optimiser's parser (acorn) only through NODE_PATH.

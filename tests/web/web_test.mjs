@@ -308,7 +308,8 @@ describe('the page', () => {
     await page.waitForFunction(() => document.getElementById('c-gprs_monitor').value.includes('Read: done'), null, { timeout: 20000 });
     assert.equal(await page.locator('#c-server').inputValue(), 'asia.aprs2.net');
     assert.equal(await page.locator('#c-gprs_callsign').inputValue(), 'NOCALL');
-    assert.equal(await page.locator('#c-passcode').inputValue(), '13023');
+    // The module holds another callsign's passcode; the page shows the one of its callsign.
+    assert.equal(await page.locator('#c-passcode').inputValue(), '12960');
     await page.getByRole('button', { name: 'Save and Write' }).click();
     await page.waitForFunction(() => document.getElementById('c-gprs_monitor').value.includes('Save and Write: done'), null, { timeout: 30000 });
     assert.equal(await page.locator('#c-server').inputValue(), 'asia.aprs2.net');
