@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -111,9 +112,22 @@ class MainWindow : public domain::FieldIo {
     void append_status(std::u16string_view text) {
         status_line.set_caption(status_line.caption() + std::u16string(text));
     }
+    // A text that stands over the last result until it is withdrawn: the help text under the
+    // pointer, the port's announcement. Shown over another such text, it keeps the result
+    // beneath both.
+    void show_passing(std::u16string text);
+    // The last result again, if the passing text still stands.
+    void withdraw_passing();
 
   private:
     bool build();
+    bool passing_stands() const {
+        return passing_at_ == status_updates;
+    }
+
+    // What the status line showed before the passing text, and its count once shown.
+    std::u16string result_beneath_;
+    std::optional<std::uint64_t> passing_at_;
 };
 
 }  // namespace ornix::app

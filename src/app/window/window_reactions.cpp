@@ -7,10 +7,12 @@ namespace ornix::app {
 namespace {
 
 // The help text is also the control's own, so a view can offer it as a tooltip and on
-// keyboard focus.
+// keyboard focus. It gives way to the last result once the pointer has left: a field crossed
+// on the way to a button must not take a result away.
 void hint(MainWindow& w, base::Control& control, const char16_t* text) {
     control.help = text;
-    control.on_pointer_move.connect([&w, text] { w.show_status(text); });
+    control.on_pointer_move.connect([&w, text] { w.show_passing(text); });
+    control.on_pointer_leave.connect([&w] { w.withdraw_passing(); });
 }
 
 }  // namespace

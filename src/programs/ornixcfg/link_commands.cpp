@@ -99,6 +99,8 @@ int verify_write(Session& s) {
     std::cerr << (found.empty()
                       ? "Verified: the tracker holds what was written\n"
                       : "ornixcfg: verify: the tracker holds settings other than written\n");
+    if (auto text = app::not_sent_text(app::not_sent(sent, w)); !text.empty())
+        std::cerr << base::to_utf8(text) << '\n';
     return found.empty() ? kExitDone : kExitFailed;
 }
 
