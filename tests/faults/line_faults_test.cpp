@@ -95,8 +95,8 @@ void exit_answered(Line& l, bool yes) {
 
 std::u16string last_attempt_failed() {
     return u"Please restart ORNIX......Connection 30/30Times......\r\nConnection fails\r\n"
-           u"Nothing answered on COM1: check the port and the cable, and switch the tracker off "
-           u"and on when asked to restart it. \"ornixcfg detect\" finds the tracker's port.";
+           u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+           u"ornixcfg detect";
 }
 
 const Dialogue kDialogues[] = {

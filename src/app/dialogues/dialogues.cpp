@@ -174,12 +174,10 @@ struct BeforeRead {
     std::optional<std::string> edits;  // the file form
 };
 
-// What to check when nothing answered at all.
-std::u16string nothing_answered(Program& p) {
-    return u"Nothing answered on " + port_name(p) +
-           u": check the port and the cable, and switch the tracker off and on when asked to "
-           u"restart it. \"ornixcfg detect\" finds the tracker's port.";
-}
+// What to check when nothing answered at all; one line, below the two the read leaves.
+constexpr std::u16string_view kNothingAnswered =
+    u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+    u"ornixcfg detect";
 
 // The status line, Write Config and the backups, from how the read ended. A read that brought
 // no configuration leaves the editor as it was before the click: a wrong port costs nothing.
@@ -223,7 +221,7 @@ void show_read(Program& p, const Outcome& outcome, const BeforeRead& before,
     const bool unanswered = progress.setup_sent && !progress.setup_answered;
     if (unanswered &&
         (outcome.kind == Outcome::Kind::failed || outcome.kind == Outcome::Kind::stopped)) {
-        append_line(w, nothing_answered(p));
+        append_line(w, kNothingAnswered);
     }
     if (replaced && before.edits) write_backup(p, *before.edits);
     if (outcome.ok()) {

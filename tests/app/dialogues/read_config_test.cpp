@@ -36,8 +36,8 @@ std::u16string attempt_text(int n) {
 }
 
 constexpr std::u16string_view kNothingAnswered =
-    u"Nothing answered on COM1: check the port and the cable, and switch the tracker off and on "
-    u"when asked to restart it. \"ornixcfg detect\" finds the tracker's port.";
+    u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+    u"ornixcfg detect";
 
 std::size_t backups(const app::Program& p) {
     std::error_code ec;
@@ -236,6 +236,7 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         sim::TrackerOptions tracker;
         std::function<void(VirtualHost&, app::Program&)> arrange;
         app::Outcome::Kind outcome;
+        bool loaded = true;  // the editor from a file, else as at start-up
     };
     const std::uint32_t kDisp = 3709;  // the first DISP of a tracker answering the third SETUP
     const Case cases[] = {
@@ -257,6 +258,17 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
              h.schedule(kDisp + 150, [&h] { h.serial().vanish(); });
          },
          app::Outcome::Kind::port_lost},
+        // Lists that take only their items showed none, and show none again.
+        {"device gone among the records, nothing loaded before",
+         {},
+         [kDisp](VirtualHost& h, app::Program& p) {
+             h.schedule(kDisp + 400, [&h, &p] {
+                 EXPECT_EQ(p.window.ptt_delay.text(), u"300ms");
+                 h.serial().vanish();
+             });
+         },
+         app::Outcome::Kind::port_lost,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,12 +280,15 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         auto& w = p.window;
         w.com_port.set_text(u"COM1");
         // An editor from a file, with an edit on top.
-        w.load_default_button.click();
-        w.tracker_version.set_caption(u"AXYZ41.0");
-        app::mark_editor_clean(p);
+        if (c.loaded) {
+            w.load_default_button.click();
+            w.tracker_version.set_caption(u"AXYZ41.0");
+            app::mark_editor_clean(p);
+            w.path1.set_text(u"");  // disables the path fields after it
+        }
         w.callsign.set_text(u"DZ1ABC");
-        w.path1.set_text(u"");  // disables the path fields after it
         const Settings before = settings_of(w);
+        const std::u16string version_before = w.tracker_version.caption();
         std::vector<bool> enabled_before;
         for (const base::Control* control : w.controls())
             enabled_before.push_back(control->enabled());
@@ -289,8 +304,8 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         for (const base::Control* control : w.controls())
             enabled_after.push_back(control->enabled());
         EXPECT_EQ(enabled_after, enabled_before);
-        EXPECT_EQ(w.tracker_version.caption(), u"AXYZ41.0");
-        EXPECT_TRUE(w.write_button.enabled());
+        EXPECT_EQ(w.tracker_version.caption(), version_before);
+        EXPECT_EQ(w.write_button.enabled(), c.loaded);
         EXPECT_TRUE(app::editor_modified(p));
         EXPECT_EQ(backups(p), 0u);
         EXPECT_FALSE(host.serial().is_open());

@@ -62,8 +62,8 @@ TEST_F(Exchanges, StopAtEveryPhaseOfAReadEndsItStopped) {
         {"preamble", 1500, 1704, u"ComPortCOM1 is Open , Connecting.....\r\nConnection fails"},
         {"handshake", 2900, 3208,
          u"Please restart ORNIX......Connection 2/30Times......\r\nConnection fails\r\n"
-         u"Nothing answered on COM1: check the port and the cable, and switch the tracker off "
-         u"and on when asked to restart it. \"ornixcfg detect\" finds the tracker's port."},
+         u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+         u"ornixcfg detect"},
         {"DISP request", 4000, 4210, u"Connection is successful\r\nConnection fails"},
         {"last 500 ms", 4500, 4711, u"Connection is successful\r\nConnection fails"},
     };
