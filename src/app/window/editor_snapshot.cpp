@@ -19,11 +19,6 @@ T& as(base::Control& c) {
     return static_cast<T&>(c);
 }
 
-// A reaction that fills in another field (a trim, a value computed from another) can undo a
-// field set earlier in the pass; the next pass sets it back. Two fields that compute each other
-// would never settle, so the passes are few.
-constexpr int kRestorePasses = 3;
-
 }  // namespace
 
 EditorSnapshot::EditorSnapshot(const MainWindow& w)
@@ -130,14 +125,18 @@ void EditorSnapshot::put_back(const Saved& saved) {
 }
 
 void EditorSnapshot::restore(MainWindow& w) const {
-    for (int pass = 0; pass < kRestorePasses; ++pass) {
-        bool settled = true;
+    {
+        // Not the user's edits: reactions meant for those (a passcode computed from the
+        // callsign) keep out, as they do for a record. What is left (trims, enabled states)
+        // changes no value put back, so one pass does.
+        ++w.setting_by_table;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{w.setting_by_table};
         for (const Saved& saved : controls_) {
-            if (holds(saved)) continue;
-            put_back(saved);
-            settled = false;
+            if (!holds(saved)) put_back(saved);
         }
-        if (settled) break;
     }
     for (const Saved& saved : controls_) {
         saved.control->set_enabled(saved.enabled);

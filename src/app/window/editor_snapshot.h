@@ -27,8 +27,8 @@ class EditorSnapshot {
   public:
     explicit EditorSnapshot(const MainWindow& w);
 
-    // Sets every control back as a user edit would, with its reactions, then the enabled
-    // states, which the reactions changed on the way.
+    // Sets every control back with its reactions, as a record does (reactions meant for the
+    // user's own edits keep out), then the enabled states, which the reactions changed.
     void restore(MainWindow& w) const;
 
   private:

@@ -81,7 +81,8 @@ class MainWindow : public domain::FieldIo {
     // Above 0 while received bytes are being dispatched: a view may show the changes later.
     int receiving = 0;
     // Above 0 while a text is set through the record table (a record applied, from the tracker
-    // or a file): reactions meant for the user's own edits keep out of it.
+    // or a file) or put back as it was (app/window/editor_snapshot.h): reactions meant for the
+    // user's own edits keep out of it.
     int setting_by_table = 0;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;

@@ -12,6 +12,7 @@
 #include "app/files/settings_compare.h"
 #include "app/window/unset_fields.h"
 #include "base/platform/text.h"
+#include "domain/records/layout.h"
 #include "domain/settings/port_settings.h"
 #include "support/scenario.h"
 
@@ -227,6 +228,15 @@ TEST_F(ReadConfig, PortThatCannotBeOpenedEndsTheReadCleanlyAfterTheReset) {
     EXPECT_EQ(field("symbol_table"), "/");
 }
 
+// The factory records with one replaced by its key.
+std::vector<std::string> with_record(const std::string& record) {
+    auto records = sim::factory_records();
+    for (auto& r : records) {
+        if (r.starts_with(record.substr(0, 3))) r = record;
+    }
+    return records;
+}
+
 // A read that brings no configuration costs nothing: the editor is back as it was before the
 // click (every field, enabled state and caption, Write Config, the edits still marked as
 // edits), and no backup is made of anything.
@@ -258,6 +268,16 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
              h.schedule(kDisp + 150, [&h] { h.serial().vanish(); });
          },
          app::Outcome::Kind::port_lost},
+        // The GPRS login of record 29 came too: put back as it was, no passcode computed for it.
+        {"device gone after the records",
+         {.records = with_record("29=AB1CDE-12")},
+         [kDisp](VirtualHost& h, app::Program& p) {
+             h.schedule(kDisp + 900, [&h, &p] {
+                 EXPECT_EQ(p.window.gprs_callsign.text(), u"AB1CDE");
+                 h.serial().vanish();
+             });
+         },
+         app::Outcome::Kind::port_lost},
         // Lists that take only their items showed none, and show none again.
         {"device gone among the records, nothing loaded before",
          {},
@@ -287,8 +307,11 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
             w.path1.set_text(u"");  // disables the path fields after it
         }
         w.callsign.set_text(u"DZ1ABC");
+        // The GPRS login as a file brings it: no passcode computed for it.
+        domain::apply_line(w, u"29=N0CALL-9", domain::FailurePolicy::stop_at_first);
         const Settings before = settings_of(w);
         const std::u16string version_before = w.tracker_version.caption();
+        const std::u16string page_monitor_before = w.gprs_monitor.text();
         std::vector<bool> enabled_before;
         for (const base::Control* control : w.controls())
             enabled_before.push_back(control->enabled());
@@ -305,6 +328,7 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
             enabled_after.push_back(control->enabled());
         EXPECT_EQ(enabled_after, enabled_before);
         EXPECT_EQ(w.tracker_version.caption(), version_before);
+        EXPECT_EQ(w.gprs_monitor.text(), page_monitor_before);
         EXPECT_EQ(w.write_button.enabled(), c.loaded);
         EXPECT_TRUE(app::editor_modified(p));
         EXPECT_EQ(backups(p), 0u);
