@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t kBytesPerLine = 16;
 constexpr std::string_view kHeader =
-    "# serial trace: ms since the trace began, > to the tracker / < from it, baud, hex |text|\n";
+    "# serial trace: seconds since the trace began, > to the tracker / < from it, baud, hex "
+    "|text|\n";
 
 bool printable(unsigned char ch) {
     return ch >= 0x20 && ch < 0x7F;

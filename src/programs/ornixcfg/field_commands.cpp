@@ -16,11 +16,12 @@
 
 #include "app/files/config_file.h"
 #include "app/files/field_edit.h"
-#include "app/files/settings_listing.h"
-#include "app/window/main_window.h"
-#include "app/window/reactions.h"
+#include "app/window/catalogue.h"
 #include "base/platform/text.h"
+#include "domain/defaults/editor_fields.h"
 #include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/file_arguments.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
@@ -28,79 +29,75 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Writes the editor as a configuration file to target ("" or "-": stdout); false with the
-// reason on stderr when the save checks refuse it or the file cannot be written.
-bool save_window(app::MainWindow& w, const std::string& target) {
-    if (!is_standard_output(target)) {
-        if (app::save_to_path(w, path_argument(target))) return true;
-        std::cerr << base::to_utf8(w.status_line.caption()) << '\n';
-        return false;
-    }
-    if (auto message = app::save_check(w)) {
-        std::cerr << base::to_utf8(*message) << '\n';
-        return false;
-    }
-    const std::string bytes = app::file_bytes(w);
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(std::cout.flush());
+Json json_of(const app::TypedValue& value) {
+    struct ToJson {
+        Json operator()(std::monostate) const { return nullptr; }
+        Json operator()(bool b) const { return b; }
+        Json operator()(long long n) const { return n; }
+        Json operator()(const std::u16string& text) const { return base::to_utf8(text); }
+    };
+    return std::visit(ToJson{}, value);
 }
 
-// A JSON value as the field text it stands for: strings as they are, integers in decimal,
-// true/false as a check box's 1/0.
-std::optional<std::string> field_text(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+// A JSON value in the types a field takes; nullopt for arrays, objects and fractions.
+std::optional<app::TypedValue> typed_of(const Json& value) {
+    if (value.is_null()) return std::monostate{};
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<long long>();
+    if (value.is_string()) return base::from_utf8(value.get<std::string>());
     return std::nullopt;
 }
 
 int fields_command() {
     for (const auto& info : app::field_infos()) {
-        std::cout << info.name << '\t' << info.accepts << "\tdefault \""
-                  << base::to_utf8(info.default_value) << "\"\n";
+        std::cout
+            << info.name << '\t' << app::json_type_name(info.type) << '\t' << info.accepts
+            << "\tdefault "
+            << json_of(info.default_value).dump(-1, ' ', false, Json::error_handler_t::replace)
+            << '\n';
     }
     return kExitDone;
 }
 
 int edit_command(const std::string& file, const std::vector<std::string>& sets,
                  const std::string& output) {
-    app::MainWindow w;
-    if (app::load_from_path(w, path_argument(file)) != app::LoadOutcome::clean) {
-        std::cerr << "ornixcfg: " << base::to_utf8(w.status_line.caption()) << '\n';
-        return kExitFailed;
-    }
-    if (auto refused = apply_overrides(w, sets); !refused.empty()) {
-        std::cerr << "ornixcfg: " << refused << '\n';
+    domain::FieldStore fields = app::store_at_start();
+    if (load_settings_input(fields, file) != app::LoadOutcome::clean) return kExitFailed;
+    if (auto refused = apply_overrides(fields, sets); !refused.empty()) {
+        print_error(refused);
         return kExitUsage;
     }
-    return save_window(w, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // Fields missing from the object keep their factory defaults.
 int import_command(const std::string& file, const std::string& output) {
-    std::ifstream in(path_argument(file), std::ios::binary);
-    if (!in) {
-        std::cerr << "ornixcfg: " << file << ": cannot be read\n";
+    std::string json_text;
+    if (auto failure = read_input(file, app::kSettingsFileLimit, json_text)) {
+        print_error(*failure);
         return kExitFailed;
     }
-    const Json object = Json::parse(in, nullptr, false);
+    const Json object = Json::parse(json_text, nullptr, false);
     if (!object.is_object()) {
-        std::cerr << "ornixcfg: " << file << ": not a JSON object of fields\n";
+        print_error(base::to_utf8(app::path_text(input_path(file))) +
+                    ": not a JSON object of fields");
         return kExitUsage;
     }
-    app::MainWindow w;
-    app::load_defaults(w);
+    domain::FieldStore fields = app::store_at_start();
+    domain::set_editor_fields(fields, &domain::EditorField::factory);
     for (const auto& [name, value] : object.items()) {
-        const auto text = field_text(value);
+        const auto typed = typed_of(value);
         const auto refused =
-            text ? app::set_field(w, name, base::from_utf8(*text))
-                 : std::optional<std::string>(name + ": expected a string, a number or true/false");
+            typed ? app::set_typed_field(fields, name, *typed)
+                  : std::optional<std::string>(name +
+                                               ": expected a string, a whole number, true/false "
+                                               "or null");
         if (refused) {
-            std::cerr << "ornixcfg: " << *refused << '\n';
+            print_error(*refused);
             return kExitUsage;
         }
     }
-    return save_window(w, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // ---- detect ----
@@ -156,26 +153,29 @@ int detect_command(Context& context, double wait_seconds) {
 
 }  // namespace
 
-std::string apply_overrides(app::MainWindow& w, const std::vector<std::string>& assignments) {
+std::string apply_overrides(domain::FieldIo& io, const std::vector<std::string>& assignments) {
     for (const auto& assignment : assignments) {
         const auto pair = app::split_assignment(assignment);
         if (!pair) return "--set " + assignment + ": expected FIELD=VALUE";
-        if (auto refused = app::set_field(w, pair->first, base::from_utf8(pair->second))) {
+        if (auto refused = app::set_field(io, pair->first, base::from_utf8(pair->second))) {
             return *refused;
         }
     }
     return {};
 }
 
-std::string fields_json(const app::MainWindow& w) {
+std::string fields_json(const domain::FieldIo& io) {
     Json object = Json::object();
-    for (const auto& v : app::setting_values(w)) object[v.control] = base::to_utf8(v.field);
+    for (domain::Field field : app::setting_fields()) {
+        object[std::string(domain::field_name(field))] = json_of(app::typed_value(io, field));
+    }
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 void register_field_commands(CLI::App& app, Context& context) {
     auto* fields = app.add_subcommand(
-        "fields", "list every field name with what it accepts and its factory default");
+        "fields",
+        "list every field, one a line: name, JSON type, what it accepts, factory default");
     fields->callback([&context] { context.exit_code = fields_command(); });
 
     struct EditOptions {
@@ -202,7 +202,8 @@ void register_field_commands(CLI::App& app, Context& context) {
         "import",
         "make a configuration file from a JSON object of fields (as 'show --json' prints); "
         "fields it leaves out keep their factory defaults");
-    import->add_option("JSON", import_options->first, "JSON file")->required();
+    import->add_option("JSON", import_options->first, "JSON file (- for standard input)")
+        ->required();
     import->add_option("-o,--output", import_options->second,
                        "configuration file to write (stdout when absent or -)");
     import->callback([&context, import_options] {

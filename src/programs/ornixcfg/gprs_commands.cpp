@@ -88,8 +88,10 @@ std::string read_password(std::istream& in) {
 }
 
 int gprs_read_command(Context& context, const GprsOptions& options) {
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
     Session s(context, "gprs read");
-    use_port(s.program, options.port);
+    use_port(s.program, *port);
     if (!enter_gprs_page(s)) {
         // The failure is told before leaving the page replaces the outcome.
         const int status = s.failure_exit(nullptr);
@@ -111,10 +113,12 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
             return kExitUsage;
         }
     }
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
     std::optional<std::string> password;
     if (options.apn_password_stdin) password = read_password(std::cin);
     Session s(context, "gprs write");
-    use_port(s.program, options.port);
+    use_port(s.program, *port);
     // "Save and Write" expects the page selected: the link in module mode. What the module
     // reports there is what the options leave as it is.
     if (!enter_gprs_page(s)) {
