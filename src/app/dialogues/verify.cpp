@@ -36,7 +36,7 @@ std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::Fi
     return found;
 }
 
-std::vector<std::string> not_sent(const SentConfiguration& sent, const MainWindow& read_back) {
+std::vector<std::string> not_sent(const SentConfiguration& sent, const domain::FieldIo& read_back) {
     std::vector<std::string> fields;
     for (const auto& [written, read] : differing(sent.fields, setting_values(read_back))) {
         const auto line = sent.records.find(written.record);

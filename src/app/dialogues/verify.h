@@ -36,7 +36,7 @@ std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::Fi
 // The fields the write did not send in this configuration (the virtual GPS report while
 // virtual GPS is off), by name: those of records the tracker holds as sent that read back other
 // than they were in the editor. That part of a file never reaches the tracker.
-std::vector<std::string> not_sent(const SentConfiguration& sent, const MainWindow& read_back);
+std::vector<std::string> not_sent(const SentConfiguration& sent, const domain::FieldIo& read_back);
 // "Not sent to the tracker in this configuration: a, b", or nothing for none.
 std::u16string not_sent_text(const std::vector<std::string>& fields);
 

@@ -93,8 +93,8 @@ TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
     EXPECT_EQ(status(), "Read successfully");  // no help text: the status stays
     widget("slow_rate")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
-    // Focus gone on: the result comes back, as when the pointer leaves.
-    widget("callsign")->setFocus(Qt::TabFocusReason);
+    // Focus gone on to a control without help: the result comes back, as when the pointer leaves.
+    widget("com_port")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Read successfully");
 }
 
