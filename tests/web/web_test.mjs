@@ -254,7 +254,7 @@ describe('the page', () => {
     // Verify after write reads the tracker back inside the write's click.
     await page.locator('#verify').check();
     await page.getByRole('button', { name: 'Write Config' }).click();
-    await waitStatus(page, /^Write successful !\r?\nVerified: the tracker holds what was written$/, 40000);
+    await waitStatus(page, /^Write successful !\r?\nVerified: the tracker holds what was written\r?\nNot sent to the tracker in this configuration: virtual_gps_report$/, 40000);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -266,7 +266,7 @@ describe('the page', () => {
     await waitStatus(page, /Please restart ORNIX/);
     assert.equal(await read.textContent(), 'Stop');
     await read.click();
-    await waitStatus(page, /Connection fails$/);
+    await waitStatus(page, /Connection fails\r?\nNo answer: check the port/);
     await page.waitForFunction(() => document.getElementById('c-read_button').textContent === 'Read Config');
     assert.equal(await page.locator('#c-write_button').isEnabled(), false);
     await page.close();

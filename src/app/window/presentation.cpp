@@ -93,7 +93,11 @@ std::u16string AccessibleNames::name(const base::Control& control) const {
 }
 
 void focus_entered(MainWindow& w, const base::Control& control) {
-    if (!control.help.empty() && control.enabled()) w.show_status(control.help);
+    if (!control.help.empty() && control.enabled()) w.show_passing(control.help);
+}
+
+void focus_left(MainWindow& w, const base::Control& control) {
+    if (!control.help.empty()) w.withdraw_passing();
 }
 
 bool runs_dialogue(std::string_view button) {

@@ -46,8 +46,9 @@ class AccessibleNames {
 };
 
 // A control took keyboard focus: its help text shows on the hint line, as the pointer over it
-// would show it.
+// would show it, until the focus leaves it; a result shown meanwhile stays.
 void focus_entered(MainWindow& w, const base::Control& control);
+void focus_left(MainWindow& w, const base::Control& control);
 
 // Whether a click on the button holds a dialogue with the tracker, for seconds, inside it:
 // Read Config, Write Config and the GPRS page's Read and Save and Write.

@@ -6,7 +6,7 @@
 Module.ornix = Module.ornix || {};
 Module.ornix.host = (() => {
   'use strict';
-  const Kind = { serialData: 1, serialLost: 2, saveFailed: 3, tick: 4 };
+  const Kind = { serialData: 1, serialLost: 2, saveFailed: 3, tick: 4, answered: 5 };
   const encoder = new TextEncoder();
   const text = (s) => encoder.encode(String(s));
   const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -385,17 +385,20 @@ Module.ornix.host = (() => {
 
   // ---- The Yes/No question ----
 
-  host.ask = (question) =>
-    new Promise((resolve) => {
-      const dialog = document.getElementById('ask');
-      dialog.querySelector('.question').textContent = question;
-      dialog.returnValue = 'no';
-      dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes' ? 1 : 0), {
-        once: true,
-      });
-      dialog.showModal();
-      dialog.querySelector('button[value=no]').focus();
-    });
+  // Modal for the page, not for the program: what runs goes on while the question is open,
+  // and the answer is an event.
+  host.ask = (question) => {
+    const dialog = document.getElementById('ask');
+    dialog.querySelector('.question').textContent = question;
+    dialog.returnValue = 'no';
+    dialog.addEventListener(
+      'close',
+      () => host.post(Kind.answered, -1, dialog.returnValue === 'yes' ? 1 : 0),
+      { once: true },
+    );
+    dialog.showModal();
+    dialog.querySelector('button[value=no]').focus();
+  };
 
   // ---- Storage: the settings folder's files in localStorage, the backups in IndexedDB ----
 

@@ -10,7 +10,7 @@ Module.ornix.view = (() => {
   };
   const Ev = {
     click: 100, option: 101, pick: 102, type: 103, backspace: 104, edit: 105, slider: 106,
-    tab: 107, hover: 108, focus: 109,
+    tab: 107, hover: 108, focus: 109, leave: 110, blur: 111,
   };
   const host = Module.ornix.host;
   const tabStrip = 360; // twips above the pages, where the tabs are
@@ -55,7 +55,9 @@ Module.ornix.view = (() => {
 
   function watch(element, node) {
     element.addEventListener('pointermove', () => host.postLatest(Ev.hover, node.i));
+    element.addEventListener('pointerleave', () => host.post(Ev.leave, node.i));
     element.addEventListener('focusin', () => host.post(Ev.focus, node.i));
+    element.addEventListener('focusout', () => host.post(Ev.blur, node.i));
     if (node.help) element.title = node.help;
   }
 

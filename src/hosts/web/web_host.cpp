@@ -41,9 +41,7 @@ EM_ASYNC_JS(int, web_save_begin, (const char* suggested), {
 EM_JS(void, web_save_deliver, (const char* bytes, int size), {
     Module.ornix.host.saveDeliver(HEAPU8.slice(bytes, bytes + size));
 });
-EM_ASYNC_JS(int, web_ask, (const char* text), {
-    return await Module.ornix.host.ask(UTF8ToString(text));
-});
+EM_JS(void, web_ask, (const char* text), { Module.ornix.host.ask(UTF8ToString(text)); });
 EM_JS(void, web_ended, (), { Module.ornix.host.ended(); });
 // clang-format on
 
@@ -239,6 +237,13 @@ void WebHost::run(const PageEvent& event) {
             return;
         case EventKind::tick:
             return;
+        case EventKind::answered: {
+            auto answered = std::exchange(answering_, nullptr);
+            if (answered) answered(event.a != 0);
+            // What the answer did shows as a click's effects do.
+            if (after_page_event) after_page_event();
+            return;
+        }
         default:
             break;
     }
@@ -324,9 +329,14 @@ void WebHost::deliver_saved_file() {
     fs::remove(file, ec);
 }
 
-bool WebHost::ask_yes_no(const std::u16string& text) {
-    pause();
-    return web_ask(base::to_utf8(text).c_str()) != 0;
+void WebHost::ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) {
+    // One question at a time: the page has one dialog.
+    if (answering_) {
+        answered(false);
+        return;
+    }
+    answering_ = std::move(answered);
+    web_ask(base::to_utf8(text).c_str());
 }
 
 void WebHost::terminate() {

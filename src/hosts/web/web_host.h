@@ -30,6 +30,7 @@ enum class EventKind : int {
     serial_lost = 2,  // generation in a, the reason as text
     save_failed = 3,  // the reason as text
     tick = 4,         // the virtual tracker's next reply is due
+    answered = 5,     // the Yes/No question was answered: a, 1 for Yes
     // What the user did on the page: handed to on_page_event. Below this, the host's own.
     page = 100,
 };
@@ -129,8 +130,8 @@ class WebHost : public base::Host {
     base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     // The browser's file picker; the file is copied into files_folder.
     base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
-    // A modal <dialog>, No the default (and Escape).
-    bool ask_yes_no(const std::u16string& text) override;
+    // A modal <dialog>, No the default (and Escape); the answer comes back as an event.
+    void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) override;
     // Closes the port and throws Terminated up to run_queued().
     [[noreturn]] void terminate() override;
 
@@ -165,6 +166,7 @@ class WebHost : public base::Host {
     std::optional<std::filesystem::path> open_answer_;
     std::optional<std::filesystem::path> pending_save_;
     bool ended_ = false;
+    std::function<void(bool)> answering_;
 };
 
 // The bytes the page has handed over for the event or request being taken (host.js).

@@ -348,7 +348,9 @@ void WebView::take(const PageEvent& event) {
     const std::u16string text = base::from_utf8(event.data);
     // What the page shows may be a moment behind the control: an input the control no longer
     // takes is ignored, as the disabled element would have ignored it.
-    if (!control.enabled() && kind != ViewEvent::hover) return;
+    const bool passing =
+        kind == ViewEvent::hover || kind == ViewEvent::leave || kind == ViewEvent::blur;
+    if (!control.enabled() && !passing) return;
     act(kind == ViewEvent::click && app::runs_dialogue(control.name()), [&] {
         switch (kind) {
             case ViewEvent::click:
@@ -387,8 +389,14 @@ void WebView::take(const PageEvent& event) {
             case ViewEvent::hover:
                 control.pointer_move();
                 break;
+            case ViewEvent::leave:
+                control.pointer_leave();
+                break;
             case ViewEvent::focus:
                 app::focus_entered(window_, control);
+                break;
+            case ViewEvent::blur:
+                app::focus_left(window_, control);
                 break;
             case ViewEvent::tab:
                 break;

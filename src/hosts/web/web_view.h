@@ -27,6 +27,8 @@ enum class ViewEvent : int {
     tab = 107,        // a, the page
     hover = 108,      // the pointer moved over the control
     focus = 109,      // the control took keyboard focus
+    leave = 110,      // the pointer left the control
+    blur = 111,       // the control lost keyboard focus
 };
 
 class WebView {

@@ -56,7 +56,9 @@ class CliHost : public base::Host {
     base::FileDialogResult open_dialog(const base::FileDialogRequest&) override {
         return std::nullopt;
     }
-    bool ask_yes_no(const std::u16string&) override { return false; }
+    void ask_yes_no(const std::u16string&, std::function<void(bool)> answered) override {
+        answered(false);
+    }
     [[noreturn]] void terminate() override { qt_.terminate(); }
     void start_trace(base::SerialTrace::Sink sink) { qt_.start_trace(std::move(sink)); }
 
