@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hosts/win32/win32_serial_port.h"
+#include "platform/host.h"
+#include "platform/serial_trace.h"
+
+// The host of the Windows console program: the tick-count clock, waits that block in one
+// WaitForMultipleObjects on the serial port's pending read and on Ctrl+C, the COM port, and
+// the port list from Plug and Play. Nothing of the protocol lives here.
+namespace ornix::hosts {
+
+class Win32Host : public platform::Host {
+  public:
+    // Catches Ctrl+C and Ctrl+Break in the console for as long as the host exists; one host
+    // at a time.
+    Win32Host();
+    ~Win32Host() override;
+    Win32Host(const Win32Host&) = delete;
+    Win32Host& operator=(const Win32Host&) = delete;
+
+    // Milliseconds since the host was made, wrapping at 32 bits.
+    std::uint32_t now_ms() override;
+    // Blocks until the deadline, bytes from the port (kEventReceive), a lost device
+    // (kEventDeviceLost) or a Ctrl+C; returns after the first of them. A deadline already
+    // reached runs what is pending once.
+    void process_events_until(std::uint32_t deadline_ms) override;
+
+    Win32SerialPort& serial() override { return serial_; }
+    // See list_com_ports: no port is opened.
+    std::vector<platform::PortInfo> list_ports() override;
+
+    // No dialogs on a console: cancelled, and every question answered No. The command-line
+    // tool answers them itself.
+    platform::FileDialogResult save_dialog(const platform::FileDialogRequest& request) override;
+    platform::FileDialogResult open_dialog(const platform::FileDialogRequest& request) override;
+    bool ask_yes_no(const std::u16string& text) override;
+
+    // Ends the process at once with status 0: the port closed so its last bytes leave, stdout
+    // and stderr flushed, no unwinding (the logic calls it from deep inside a click handler).
+    [[noreturn]] void terminate() override;
+
+    // Records what goes over the serial port from now on into sink (see SerialTrace).
+    void start_trace(platform::SerialTrace::Sink sink);
+
+    // Ctrl+C or Ctrl+Break came since the host was made or the flag was cleared. The wait it
+    // interrupts returns at once; the caller asks the running exchange to stop. A second one
+    // while the flag stands ends the program, as the console's own handling does.
+    bool interrupted() const;
+    void clear_interrupt();
+
+  private:
+    ULONGLONG start_ms_;
+    // Made before the port, so it outlives the port's last write.
+    std::unique_ptr<platform::SerialTrace> trace_;
+    Win32SerialPort serial_;
+};
+
+}  // namespace ornix::hosts
