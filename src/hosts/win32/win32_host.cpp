@@ -27,7 +27,12 @@ HANDLE interrupt_event() {
 BOOL WINAPI on_console_control(DWORD type) {
     // Closing the console, logging off and shutting down end the program the usual way.
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
-    if (interrupt_flag.exchange(true)) return FALSE;
+    if (interrupt_flag.exchange(true)) {
+        // A second one ends the program at once, as a second SIGINT does on Linux, and with
+        // the status a shell reports for that (128 + SIGINT). The console's own handling
+        // would exit with 0 under wine.
+        TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+    }
     SetEvent(interrupt_event());
     return TRUE;
 }

@@ -15,6 +15,9 @@
 // the port list from Plug and Play. Nothing of the protocol lives here.
 namespace ornix::hosts {
 
+// The exit status of a program that Ctrl+C ended, as on Linux: 128 + SIGINT.
+inline constexpr int kInterruptedStatus = 130;
+
 class Win32Host : public platform::Host {
   public:
     // Catches Ctrl+C and Ctrl+Break in the console for as long as the host exists; one host
@@ -50,7 +53,7 @@ class Win32Host : public platform::Host {
 
     // Ctrl+C or Ctrl+Break came since the host was made or the flag was cleared. The wait it
     // interrupts returns at once; the caller asks the running exchange to stop. A second one
-    // while the flag stands ends the program, as the console's own handling does.
+    // while the flag stands ends the program at once with kInterruptedStatus.
     bool interrupted() const;
     void clear_interrupt();
 

@@ -26,15 +26,15 @@ bool is_com_name(std::wstring_view name) {
 }
 
 std::string registry_property(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property) {
-    wchar_t buffer[512];
+    // One character short of the buffer, so that the text always ends in NUL.
+    wchar_t buffer[512] = {};
     DWORD type = 0;
     if (!SetupDiGetDeviceRegistryPropertyW(set, &device, property, &type,
-                                           reinterpret_cast<BYTE*>(buffer), sizeof buffer - 2,
-                                           nullptr) ||
+                                           reinterpret_cast<BYTE*>(buffer),
+                                           sizeof buffer - sizeof buffer[0], nullptr) ||
         type != REG_SZ) {
         return {};
     }
-    buffer[sizeof buffer / sizeof buffer[0] - 1] = L'\0';
     return narrow(buffer);
 }
 

@@ -156,7 +156,6 @@ void Win32SerialPort::open() {
     }
     handle_ = handle;
     lost_ = false;
-    read_failed_ = false;
     try {
         // A recommendation the driver may turn down; the port works with its own sizes then.
         SetupComm(handle_, in_size_, out_size_);
@@ -178,7 +177,7 @@ void Win32SerialPort::close() {
 }
 
 void Win32SerialPort::close_handle() {
-    if (!read_failed_) {
+    if (read_state_ == ReadState::outstanding) {
         CancelIoEx(handle_, &read_);
         DWORD ignored = 0;
         // The read owns its buffer until it has ended.
@@ -186,6 +185,7 @@ void Win32SerialPort::close_handle() {
     }
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
+    read_state_ = ReadState::none;
     received_.clear();
 }
 
@@ -219,22 +219,26 @@ void Win32SerialPort::start_read() {
     read_.hEvent = read_done_;
     if (ReadFile(handle_, read_buffer_, sizeof read_buffer_, nullptr, &read_) ||
         GetLastError() == ERROR_IO_PENDING) {
+        read_state_ = ReadState::outstanding;
         return;
     }
     // Reported by the host's next wait, as a failure that completes later is.
-    read_failed_ = true;
+    read_state_ = ReadState::failed;
     SetEvent(read_done_);
 }
 
 Win32SerialPort::ReadResult Win32SerialPort::finish_read() {
-    if (read_failed_) return ReadResult::failed;
+    if (read_state_ == ReadState::failed) return ReadResult::failed;
     DWORD size = 0;
     if (!GetOverlappedResult(handle_, &read_, &size, FALSE)) {
         if (GetLastError() == ERROR_IO_INCOMPLETE) return ReadResult::pending;
-        read_failed_ = true;
+        read_state_ = ReadState::failed;
         return ReadResult::failed;
     }
+    read_state_ = ReadState::none;
     received_.append(read_buffer_, size);
+    // Under these timeouts a read ends with bytes; one that a driver ends empty is started
+    // again.
     return size > 0 ? ReadResult::bytes : ReadResult::empty;
 }
 

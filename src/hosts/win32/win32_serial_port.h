@@ -70,8 +70,9 @@ class Win32SerialPort : public platform::SerialPort {
     HANDLE read_done_;
     HANDLE write_done_;
     // While the port is open a read is outstanding, unless one has failed.
+    enum class ReadState { none, outstanding, failed };
     OVERLAPPED read_{};
-    bool read_failed_ = false;
+    ReadState read_state_ = ReadState::none;
     char read_buffer_[4096];
     std::string received_;
 

@@ -18,6 +18,7 @@
 
 #include "app/program.h"
 #include "hosts/win32/win32_host.h"
+#include "hosts/win32/win32_text.h"
 #include "link/temp_folder.h"
 #include "platform/text.h"
 
@@ -97,6 +98,29 @@ struct Session {
     StoppingHost host;
     app::Program program;
 };
+
+// What Explorer shows of the program: its icon, and its version on the Properties page.
+TEST(Win32Program, CarriesTheIconAndTheProjectVersion) {
+    wchar_t path[MAX_PATH];
+    ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+    ASSERT_NE(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, info.data()));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(narrow(text), ORNIX_VERSION);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string numbers = std::to_string(HIWORD(fixed->dwProductVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwProductVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwProductVersionLS));
+    EXPECT_EQ(numbers, ORNIX_VERSION);
+    // Type 14, RT_GROUP_ICON: the icon's list of sizes.
+    EXPECT_NE(FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr);
+}
 
 TEST(Win32Ports, TheMappedPortIsListedAndAPickPutsItsNameInTheBox) {
     REQUIRE_PORT("ORNIX_TEST_PORT", port);
@@ -201,8 +225,25 @@ TEST(Win32Dialogues, ReadWriteAndReadBackThroughTheVirtualTracker) {
     EXPECT_EQ(again.program.window.callsign.text(), platform::from_utf8(changed));
 }
 
-// Run by the script only, which interrupts the program at the cue.
-TEST(Win32Interrupt, CtrlCDuringAWriteEndsItAsStopped) {
+// The Win32Interrupt cases are run by the script only, which sends the program SIGINT at each
+// cue: wine turns it into the console's Ctrl+C.
+
+TEST(Win32Interrupt, ACtrlCEndsAWaitAtOnce) {
+    Win32Host host;
+    cue("@waiting");
+    const std::uint32_t start = host.now_ms();
+    host.process_events_until(start + 60000);
+    EXPECT_TRUE(host.interrupted());
+    // Far from the deadline: the Ctrl+C ended the wait, not the clock.
+    EXPECT_LT(host.now_ms() - start, 30000u);
+    // It ended that wait only: the next ones block again while the flag stands.
+    const double cpu_before = cpu_seconds();
+    wait_ms(host, 300);
+    EXPECT_LT(cpu_seconds() - cpu_before, 0.1);
+    EXPECT_TRUE(host.interrupted());
+}
+
+TEST(Win32Interrupt, ACtrlCDuringAWriteEndsItAsStopped) {
     REQUIRE_PORT("ORNIX_TEST_PORT", port);
     Session s(port);
     auto& w = s.program.window;
@@ -225,6 +266,18 @@ TEST(Win32Interrupt, CtrlCDuringAWriteEndsItAsStopped) {
     EXPECT_FALSE(s.host.serial().is_open());
     // Well short of a whole write (over five seconds of pauses): it ended at the next step.
     EXPECT_LT(s.host.now_ms() - start, 5000u);
+}
+
+// Run alone: the script expects the program to end at the second cue's Ctrl+C with status 130
+// and never to print "@still-running".
+TEST(Win32Interrupt, ASecondCtrlCEndsTheProgram) {
+    Win32Host host;
+    cue("@first");
+    host.process_events_until(host.now_ms() + 60000);
+    ASSERT_TRUE(host.interrupted());
+    cue("@second");
+    host.process_events_until(host.now_ms() + 60000);
+    cue("@still-running");
 }
 
 // Run by the script only, which stops the tracker behind the port at the cue.
