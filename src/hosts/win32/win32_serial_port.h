@@ -12,8 +12,8 @@
 namespace ornix::hosts {
 
 // The serial port on the Windows communications API. One overlapped read is kept pending
-// while the port is open: it completes as soon as bytes arrive, and its event is what the
-// host waits on, so nothing polls the port.
+// while the port is open: it completes once bytes have arrived and the line has been quiet
+// for a moment, and its event is what the host waits on, so nothing polls the port.
 class Win32SerialPort : public platform::SerialPort {
   public:
     Win32SerialPort();
@@ -29,12 +29,13 @@ class Win32SerialPort : public platform::SerialPort {
     // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 RTS/CTS and XON/XOFF (only RTS/CTS is kept, as on the
     // other hosts).
     void set_handshaking(int mode) override;
-    // The driver's queue sizes, a request the driver may round or ignore.
+    // The driver's queue sizes, taken at the next open: a request the driver may round or
+    // ignore.
     void set_buffer_sizes(int in_size, int out_size) override;
 
     // Throws PortError naming the device and the reason.
     void open() override;
-    // Lets what was written leave the driver first, unless the device has gone away.
+    // Lets what was written leave the driver first.
     void close() override;
     bool is_open() const override { return handle_ != INVALID_HANDLE_VALUE; }
     // Returns once the driver has taken every byte.
