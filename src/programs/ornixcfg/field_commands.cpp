@@ -20,7 +20,7 @@
 #include "app/window/main_window.h"
 #include "app/window/reactions.h"
 #include "base/platform/text.h"
-#include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/console.h"
 
 namespace ornix::programs {
 
@@ -107,7 +107,7 @@ int import_command(const std::string& file, const std::string& output) {
 
 // The serial ports the system lists now, by device. ORNIX_PORT_LISTING names a file of device
 // paths, one per line, read instead: for trying detect (and testing it) without plugging.
-std::set<std::string> listed_devices(hosts::QtHost& host) {
+std::set<std::string> listed_devices(base::Host& host) {
     std::set<std::string> devices;
     if (const char* listing = std::getenv("ORNIX_PORT_LISTING")) {
         std::ifstream in(listing);
@@ -128,9 +128,9 @@ bool stdin_is_terminal() {
 #endif
 }
 
-int detect_command(Context& context, double wait_seconds) {
-    context.start_qt();
-    hosts::QtHost host;
+int detect_command(double wait_seconds) {
+    const auto console = open_console();
+    base::Host& host = console->host();
     if (stdin_is_terminal()) {
         std::cerr << "Unplug the tracker's cable (or leave it unplugged) and press Enter"
                   << std::flush;
@@ -217,7 +217,7 @@ auto* detect = app.add_subcommand(
 detect->add_option("--wait", *wait, "seconds to wait for the new port (default 60)")
     ->type_name("S")
     ->check(CLI::PositiveNumber);
-detect->callback([&context, wait] { context.exit_code = detect_command(context, *wait); });
+detect->callback([&context, wait] { context.exit_code = detect_command(*wait); });
 }  // namespace ornix::programs
 
 }  // namespace ornix::programs

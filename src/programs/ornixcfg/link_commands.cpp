@@ -18,7 +18,7 @@
 #include "app/link/serial_control.h"
 #include "app/window/main_window.h"
 #include "base/platform/text.h"
-#include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/session.h"
 
@@ -48,10 +48,8 @@ bool read_tracker(Session& s, const std::string& port) {
     return s.run([&s] { return app::read_config(s.program); });
 }
 
-int ports_command(Context& context) {
-    context.start_qt();
-    hosts::QtHost host;
-    for (const auto& info : host.list_ports()) {
+int ports_command() {
+    for (const auto& info : open_console()->host().list_ports()) {
         std::cout << info.name << '\t' << info.device << '\t' << app::port_details(info);
         if (!info.accessible) std::cout << " [" << base::to_utf8(app::no_access_hint(info)) << ']';
         std::cout << '\n';
@@ -139,6 +137,10 @@ int write_command(Context& context, const PortOptions& options) {
 }
 
 #ifndef _WIN32
+constexpr const char* kSimulateHelp =
+    "run a virtual tracker on a pseudo-terminal for trying the other commands without one; "
+    "prints its device path (use it as --port) and runs until stopped";
+
 int simulate_command(const std::string& link) {
     // Taken by sigwait below; blocked before the tracker's thread starts, so it inherits that.
     sigset_t stop_signals;
@@ -160,6 +162,10 @@ int simulate_command(const std::string& link) {
     return kExitDone;
 }
 #else
+constexpr const char* kSimulateHelp =
+    "not on Windows: the virtual tracker needs a pseudo-terminal, which Windows lacks (run it "
+    "on Linux)";
+
 int simulate_command(const std::string&) {
     std::cerr << "ornixcfg: the virtual tracker needs pseudo-terminals, which this system lacks\n";
     return kExitFailed;
@@ -192,7 +198,7 @@ void add_port_option(CLI::App& command, std::string& port) {
 void register_link_commands(CLI::App& app, Context& context) {
     auto* ports = app.add_subcommand(
         "ports", "list the serial ports found, one per line: NAME<TAB>DEVICE<TAB>DESCRIPTION");
-    ports->callback([&context] { context.exit_code = ports_command(context); });
+    ports->callback([&context] { context.exit_code = ports_command(); });
 
     auto read_options = std::make_shared<PortOptions>();
     auto* read =
@@ -228,10 +234,7 @@ void register_link_commands(CLI::App& app, Context& context) {
         [&context, write_options] { context.exit_code = write_command(context, *write_options); });
 
     auto link = std::make_shared<std::string>();
-    auto* simulate = app.add_subcommand(
-        "simulate",
-        "run a virtual tracker on a pseudo-terminal for trying the other commands without one; "
-        "prints its device path (use it as --port) and runs until stopped");
+    auto* simulate = app.add_subcommand("simulate", kSimulateHelp);
     simulate->add_option("--link", *link, "also make PATH a symbolic link to the device")
         ->type_name("PATH");
     simulate->callback([&context, link] { context.exit_code = simulate_command(*link); });

@@ -4,12 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "app/files/config_file.h"
 #include "base/platform/text.h"
 #include "domain/records/layout.h"
@@ -18,23 +12,6 @@
 namespace ornix::programs {
 
 namespace {
-
-bool stderr_is_terminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return ::isatty(STDERR_FILENO) != 0;
-#endif
-}
-
-// SIGINT or SIGTERM, once caught: the running exchange ends at its next step.
-volatile std::sig_atomic_t caught_signal = 0;
-
-extern "C" void catch_stop_signal(int sig) {
-    caught_signal = sig;
-    // A second one ends the program at once.
-    std::signal(sig, SIG_DFL);
-}
 
 // The status line's CR LF breaks as the terminal's line ends.
 std::string status_lines(std::u16string_view text) {
@@ -52,10 +29,6 @@ std::string status_lines(std::u16string_view text) {
 std::filesystem::path Context::settings_folder() const {
     if (settings_dir.empty()) return domain::settings_folder(std::nullopt);
     return domain::settings_folder(path_argument(settings_dir));
-}
-
-void Context::start_qt() {
-    if (!qt_) qt_ = std::make_unique<QCoreApplication>(argc_, argv_);
 }
 
 std::filesystem::path path_argument(const std::string& text) {
@@ -87,37 +60,36 @@ std::string CountingPort::read_all() {
 }
 
 void CliHost::process_events_until(std::uint32_t deadline_ms) {
-    qt_.process_events_until(deadline_ms);
+    host_.process_events_until(deadline_ms);
     if (after_wait) after_wait();
 }
 
 // ---- Session ----
 
 Session::Session(Context& context, std::string task)
-    : qt_started_(context),
+    : console_(open_console()),
+      host(console_->host()),
       program(host, context.settings_folder()),
       task_(std::move(task)),
-      terminal_(stderr_is_terminal()),
+      terminal_(progress_line_shown()),
       started_ms_(host.now_ms()) {
     program.window.status_line.on_update.connect([this] { echo_status(); });
     if (!context.trace_file.empty()) {
-        host.start_trace(base::trace_file_sink(path_argument(context.trace_file)));
+        console_->start_trace(base::trace_file_sink(path_argument(context.trace_file)));
     }
     host.after_wait = [this] {
-        if (caught_signal != 0) program.request_stop();
+        if (console_->stop_signal() != 0) program.request_stop();
         if (terminal_) draw_progress();
     };
-    caught_signal = 0;
-    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, catch_stop_signal);
 }
 
 bool Session::run(const std::function<app::Outcome()>& dialogue) {
-    outcome_ = caught_signal == 0 ? dialogue() : app::Outcome::stopped();
+    outcome_ = console_->stop_signal() == 0 ? dialogue() : app::Outcome::stopped();
     return outcome_.ok();
 }
 
 int Session::failure_exit(const char* after_signal_note) {
-    const int sig = caught_signal;
+    const int sig = console_->stop_signal();
     if (sig == 0) {
         // A reason the window shows only in the GPRS page's monitor reaches stderr too.
         if (!outcome_.reason.empty() &&
@@ -137,7 +109,6 @@ int Session::failure_exit(const char* after_signal_note) {
 
 Session::~Session() {
     clear_progress();
-    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
 }
 
 void Session::echo_status() {

@@ -1,7 +1,6 @@
-// ornixcfg: the window's dialogues on the command line.
+// ornixcfg: the window's dialogues on the command line. The entry point is the host's
+// (console.h).
 #include <CLI/CLI.hpp>
-
-#include <QtGlobal>
 
 #include <algorithm>
 #include <exception>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/context.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/file_commands.h"
@@ -62,34 +62,28 @@ std::optional<std::string> unknown_command(const CLI::App& app) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    using namespace ornix::programs;
-    Context context(argc, argv);
+namespace ornix::programs {
+
+int run(int argc, char** argv) {
+    const SystemTexts system = system_texts();
+    Context context;
     CLI::App app("ornixcfg: configuration tool for the ORNIX APRS tracker", "ornixcfg");
     app.require_subcommand(1);
-    app.add_option("--settings-dir", context.settings_dir,
-                   "folder of the port settings file VURComm.ini (default: $ORNIX_SETTINGS_DIR, "
-                   "else $XDG_CONFIG_HOME/ornix-config, else ~/.config/ornix-config)")
+    // Options start with '-' on every system: a path such as /dev/ttyUSB0 is never one.
+    app.allow_windows_style_options(false);
+    app.add_option(
+           "--settings-dir", context.settings_dir,
+           "folder of the port settings file VURComm.ini (default: " + system.settings_folder + ")")
         ->type_name("DIR");
     app.add_option("--trace", context.trace_file,
                    "record every chunk that goes over the serial line in FILE: time in ms, "
                    "direction, baud rate, hex and text (the APN password masked)")
         ->type_name("FILE");
-    app.set_version_flag("--version", [] {
-        return std::string("ornixcfg " ORNIX_VERSION " (Qt ") + qVersion() + ")";
-    });
+    app.set_version_flag("--version", "ornixcfg " ORNIX_VERSION " (" + system.version + ")");
     app.footer(
         "Each command runs what the desktop program's buttons run, with the same bytes and pauses\n"
-        "on the serial line; the status texts the window would show go to standard error.\n"
-#ifdef _WIN32
-        "PORT is a port name: COM1, COM2, ...\n"
-#else
-        "PORT is a device path (/dev/ttyUSB0, /dev/pts/3) or COMn (COM1 is /dev/ttyS0).\n"
-#endif
-#ifdef __linux__
-        "A port that cannot be opened for lack of permission: add your user to the dialout\n"
-        "group (sudo usermod -aG dialout $USER) and log in again.\n"
-#endif
+        "on the serial line; the status texts the window would show go to standard error.\n" +
+        system.ports +
         "Exit status: 0 done, 1 the operation failed (the reason is on standard error),\n"
         "2 usage error. 'ornixcfg COMMAND --help' describes a command.");
     register_link_commands(app, context);
@@ -110,3 +104,5 @@ int main(int argc, char** argv) {
     }
     return context.exit_code;
 }
+
+}  // namespace ornix::programs
