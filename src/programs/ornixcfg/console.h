@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/platform/host.h"
 #include "base/platform/serial_trace.h"
@@ -27,6 +28,10 @@ class Console {
 };
 
 std::unique_ptr<Console> open_console();
+
+// The serial ports the system lists now (base::Host::list_ports), without a console: outside
+// a dialogue Ctrl+C ends the program as usual.
+std::vector<base::PortInfo> serial_ports();
 
 // What help and --version say that depends on the system.
 struct SystemTexts {

@@ -62,6 +62,11 @@ std::unique_ptr<Console> open_console() {
     return std::make_unique<QtConsole>();
 }
 
+std::vector<base::PortInfo> serial_ports() {
+    qt.start();
+    return hosts::QtHost().list_ports();
+}
+
 SystemTexts system_texts() {
     return {
         .version = std::string("Qt ") + qVersion(),

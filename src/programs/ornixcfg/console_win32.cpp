@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/win32/win32_host.h"
+#include "hosts/win32/win32_ports.h"
 #include "hosts/win32/win32_text.h"
 #include "programs/ornixcfg/console.h"
 
@@ -32,6 +33,10 @@ class Win32Console final : public Console {
 
 std::unique_ptr<Console> open_console() {
     return std::make_unique<Win32Console>();
+}
+
+std::vector<base::PortInfo> serial_ports() {
+    return hosts::list_com_ports();
 }
 
 SystemTexts system_texts() {

@@ -107,7 +107,7 @@ int import_command(const std::string& file, const std::string& output) {
 
 // The serial ports the system lists now, by device. ORNIX_PORT_LISTING names a file of device
 // paths, one per line, read instead: for trying detect (and testing it) without plugging.
-std::set<std::string> listed_devices(base::Host& host) {
+std::set<std::string> listed_devices() {
     std::set<std::string> devices;
     if (const char* listing = std::getenv("ORNIX_PORT_LISTING")) {
         std::ifstream in(listing);
@@ -116,7 +116,7 @@ std::set<std::string> listed_devices(base::Host& host) {
         }
         return devices;
     }
-    for (const auto& info : host.list_ports()) devices.insert(info.device);
+    for (const auto& info : serial_ports()) devices.insert(info.device);
     return devices;
 }
 
@@ -129,20 +129,18 @@ bool stdin_is_terminal() {
 }
 
 int detect_command(double wait_seconds) {
-    const auto console = open_console();
-    base::Host& host = console->host();
     if (stdin_is_terminal()) {
         std::cerr << "Unplug the tracker's cable (or leave it unplugged) and press Enter"
                   << std::flush;
         std::string line;
         std::getline(std::cin, line);
     }
-    const auto before = listed_devices(host);
+    const auto before = listed_devices();
     std::cerr << "Now plug it in: waiting up to " << wait_seconds << " s for a new port\n";
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(wait_seconds);
     for (;;) {
-        for (const auto& device : listed_devices(host)) {
+        for (const auto& device : listed_devices()) {
             if (before.contains(device)) continue;
             std::cout << device << '\n';
             return kExitDone;

@@ -49,7 +49,7 @@ bool read_tracker(Session& s, const std::string& port) {
 }
 
 int ports_command() {
-    for (const auto& info : open_console()->host().list_ports()) {
+    for (const auto& info : serial_ports()) {
         std::cout << info.name << '\t' << info.device << '\t' << app::port_details(info);
         if (!info.accessible) std::cout << " [" << base::to_utf8(app::no_access_hint(info)) << ']';
         std::cout << '\n';
