@@ -100,7 +100,7 @@ bool same_tabs(const base::TabControl& a, const base::TabControl& b) {
 
 // The kinds are checked first: the casts below rely on them.
 bool same_control(const base::Control& a, const base::Control& b) {
-    using namespace toolkit;
+    using namespace base;
     if (a.kind() != b.kind() || a.name() != b.name() || a.enabled() != b.enabled() ||
         a.help != b.help) {
         return false;
@@ -168,7 +168,7 @@ bool same_form_state(const app::MainWindow& a, const app::MainWindow& b) {
 // A control's value, set as the program sets it, so the reactions of that field run as they
 // would; only where it differs, as a run leaves most fields alone. May throw ControlError.
 void copy_value(const base::Control& from, base::Control& to) {
-    using namespace toolkit;
+    using namespace base;
     switch (from.kind()) {
         case Kind::text_box:
             if (as<TextBox>(to).text() != as<TextBox>(from).text()) {
@@ -226,7 +226,7 @@ void copy_caret(const base::EditableText& from, base::TextBox& to) {
 // What no reaction depends on: enabled states, captions, carets and the like. Set after every
 // value, so a reaction to a value cannot undo it.
 void copy_looks(const base::Control& from, base::Control& to) {
-    using namespace toolkit;
+    using namespace base;
     to.set_enabled(from.enabled());
     if (to.help != from.help) to.help = from.help;
     switch (from.kind()) {

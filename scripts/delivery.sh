@@ -39,7 +39,8 @@ for deb in "${debs[@]}"; do
 done
 
 step "lintian"
-# Informational tags are shown and allowed (the README names each); errors and warnings fail.
+# Informational tags are shown and allowed (docs/building.md names each); errors and warnings
+# fail.
 lintian --display-info --fail-on error,warning "${debs[@]}"
 
 step "metainfo, desktop file, manual pages"

@@ -9,8 +9,9 @@
 namespace ornix::sim {
 
 struct ModuleSettings {
-    // The line the module sends to the server when it logs in, CR LF included.
-    std::string login_line = "user NOCALL-9 pass 13023 vers ORNIX GPRS Filter b/ORNIX\r\n";
+    // The line the module sends to the server when it logs in, CR LF included: a login the
+    // server verifies, NOCALL's own passcode.
+    std::string login_line = "user NOCALL-9 pass 12960 vers ORNIX GPRS Filter b/ORNIX\r\n";
     std::string server = "asia.aprs2.net";
     std::string server_port = "14580";
     std::string apn = "CMNET";

@@ -170,7 +170,7 @@ TEST(VirtualTracker, ExitWithoutLineEndLeavesSetup) {
 // The replies the GPRS page reads; its rules read values at fixed places, so they must match
 // to the character.
 const std::string kDefaultConnection =
-    "+CIPPACK: 1, \"user NOCALL-9 pass 13023 vers ORNIX GPRS Filter b/ORNIX\"\r\n"
+    "+CIPPACK: 1, \"user NOCALL-9 pass 12960 vers ORNIX GPRS Filter b/ORNIX\"\r\n"
     "+CIPSTART: \"TCP\", \"asia.aprs2.net\", 14580\r\n"
     "OK\r\n";
 const std::string kDefaultApn = "+CSTT: \"CMNET\", \"\", \"\"\r\nOK\r\n";
@@ -264,15 +264,14 @@ TEST(VirtualTracker, ProgramReadsTheModulesQueryReplies) {
         domain::GprsReplyValues expected;
     };
     const Case cases[] = {
-        {{}, {u"NOCALL", u"9", u"13023", u"asia.aprs2.net", u" 14580", u"CMNET", u"", u""}},
+        {{}, {u"NOCALL", u"9", u"12960", u"asia.aprs2.net", u" 14580", u"CMNET", u"", u""}},
         {{.login_line = "user AB1CD-12 pass 9876 vers ORNIX GPRS Filter b/ORNIX\r\n",
           .server = "euro.aprs2.net",
           .server_port = "10152",
           .apn = "internet",
           .apn_user = "card",
           .apn_password = "secret"},
-         {u"AB1CD", u"12", u"9876 ", u"euro.aprs2.net", u" 10152", u"internet", u"card",
-          u"secret"}},
+         {u"AB1CD", u"12", u"9876", u"euro.aprs2.net", u" 10152", u"internet", u"card", u"secret"}},
     };
     for (const auto& c : cases) {
         VirtualTracker tracker({.module = c.module});

@@ -25,6 +25,9 @@ constexpr int kRadioPage = 0;
 constexpr int kGprsPage = 1;
 
 constexpr std::u16string_view kStartRead = u"Start read......";
+// The page monitor's note that the passcode was filled in; the next one takes its place, so
+// typing a callsign leaves one line.
+constexpr std::u16string_view kPasscodeNote = u"Passcode of ";
 // The two queries whose replies fill the page.
 constexpr std::u16string_view kQueryConnection = u"\r\nAT+CIPSCONT?\r\n";
 constexpr std::u16string_view kQueryApn = u"\r\nAT+CSTT?\r\n";
@@ -131,9 +134,15 @@ constexpr Step kQueryAfterSave[] = {
     {kQueryApn, nullptr, 500},
 };
 
-// A line of the page monitor, where the page's outcomes are shown.
-void show_on_page(MainWindow& w, std::u16string_view text) {
+// A line of the page monitor, where the page's outcomes are shown. When the monitor ends with a
+// line that begins with `replaces`, the new line takes its place.
+void show_on_page(MainWindow& w, std::u16string_view text, std::u16string_view replaces = {}) {
     std::u16string monitor = w.gprs_monitor.text();
+    if (!replaces.empty() && monitor.size() >= 2 && monitor.ends_with(u"\n")) {
+        const auto line_end_before = monitor.rfind(u'\n', monitor.size() - 2);
+        const std::size_t start = line_end_before == std::u16string::npos ? 0 : line_end_before + 1;
+        if (std::u16string_view(monitor).substr(start).starts_with(replaces)) monitor.resize(start);
+    }
     if (!monitor.empty() && !monitor.ends_with(u"\n")) monitor += u"\r\n";
     w.gprs_monitor.set_text(monitor + std::u16string(text) + u"\r\n");
 }
@@ -240,8 +249,10 @@ Outcome save_and_write_gprs(Program& p) {
                     check_login(w.gprs_callsign.text(), w.gprs_ssid.text(), w.passcode.text())) {
                 return Outcome::failed(*refused);
             }
-            if (auto warning = passcode_mismatch(w.gprs_callsign.text(), w.passcode.text())) {
-                w.show_status(*warning);
+            // The server takes a passcode that is not the callsign's without a word, and then
+            // gates none of the tracker's packets.
+            if (auto refused = check_passcode_matches(w.gprs_callsign.text(), w.passcode.text())) {
+                return Outcome::failed(*refused);
             }
             port_ready(ex);
             run_steps(ex, kSave);
@@ -291,6 +302,16 @@ void install_gprs_page(Program& p) {
     for (base::ComboBox* box : {&w.server, &w.gprs_ssid}) {
         box->on_pick.connect([&w, box] { w.gprs_filled.insert(box); });
     }
+    // A callsign the user enters brings its passcode along, so the login is one the server
+    // verifies. A reply or a record shows what the module or the file holds, as it stands.
+    w.gprs_callsign.on_change.connect([&w] {
+        const std::u16string& callsign = w.gprs_callsign.text();
+        if (w.receiving > 0 || w.setting_by_table > 0 || callsign.empty()) return;
+        const std::u16string passcode = aprs_passcode_text(callsign);
+        w.passcode.set_text(passcode);
+        show_on_page(w, std::u16string(kPasscodeNote) + callsign + u" computed: " + passcode,
+                     kPasscodeNote);
+    });
     w.gprs_read_button.on_click.connect([&p] { read_gprs_module(p); });
     w.gprs_write_button.on_click.connect([&p] { save_and_write_gprs(p); });
 }

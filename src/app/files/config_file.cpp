@@ -19,8 +19,10 @@ namespace {
 
 const std::u16string kCrLf = u"\r\n";
 
+FileNaming file_naming = FileNaming::name;
+
 std::u16string file_name(const fs::path& path) {
-    return path_text(path.filename());
+    return path_text(file_naming == FileNaming::name ? path.filename() : path);
 }
 
 // "Cannot create mine.ini: ...": a replace's failure as the user reads it.
@@ -32,12 +34,8 @@ std::u16string replace_failure_text(const fs::path& target, base::ReplaceStep st
 
 }  // namespace
 
-std::u16string path_text(const fs::path& path) {
-#ifdef _WIN32
-    return path.u16string();
-#else
-    return base::from_utf8(path.native());
-#endif
+void set_file_naming(FileNaming naming) {
+    file_naming = naming;
 }
 
 std::optional<std::u16string> save_check(const MainWindow& w) {
@@ -124,8 +122,12 @@ std::optional<std::u16string> read_settings_file(const fs::path& path, std::stri
     if (auto failure = base::read_regular_file(path, kSettingsFileLimit, bytes)) {
         return u"Cannot read " + file_name(path) + u": " + *failure;
     }
-    if (!has_record_line(bytes)) return file_name(path) + u": not an ORNIX settings file";
-    return std::nullopt;
+    return settings_bytes_refusal(path, bytes);
+}
+
+std::optional<std::u16string> settings_bytes_refusal(const fs::path& path, std::string_view bytes) {
+    if (has_record_line(bytes)) return std::nullopt;
+    return file_name(path) + u": not an ORNIX settings file";
 }
 
 LoadOutcome load_from_path(MainWindow& w, const fs::path& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform/files.h"
+
 namespace ornix::app {
 class MainWindow;
 }
@@ -45,6 +47,16 @@ bool has_record_line(std::string_view bytes);
 // "mine.ini: not an ORNIX settings file").
 std::optional<std::u16string> read_settings_file(const std::filesystem::path& path,
                                                  std::string& bytes);
+// The refusal of bytes from `path` that hold no record line ("mine.ini: not an ORNIX settings
+// file"), for bytes read some other way.
+std::optional<std::u16string> settings_bytes_refusal(const std::filesystem::path& path,
+                                                     std::string_view bytes);
+
+// How the messages above name a file: by its name, as the window does for a file just picked
+// in its dialog, or by the path as given, as the command line does, where a file may be
+// anywhere and a name alone does not say which folder is meant.
+enum class FileNaming { name, path };
+void set_file_naming(FileNaming naming);
 
 // Save to a chosen path: the checks, then the file. On failure status_line says why, nothing is
 // written and false is returned. A save that left record 28 out says so on status_line too.
@@ -79,6 +91,6 @@ LoadOutcome load_from_path(MainWindow& w, const std::filesystem::path& path);
 LoadOutcome load_bytes(MainWindow& w, const std::filesystem::path& path, std::string_view bytes);
 
 // A path as the window shows it.
-std::u16string path_text(const std::filesystem::path& path);
+using base::path_text;
 
 }  // namespace ornix::app

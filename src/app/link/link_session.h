@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/link/line_buffer.h"
+#include "base/platform/serial_trace.h"
 
 namespace ornix::app {
 
@@ -22,6 +23,9 @@ struct LinkSession {
     std::uint8_t disp_attempt = 0;
     // While a freshly opened port settles, what arrives is left waiting and then discarded.
     bool port_settling = false;
+    // Follows every received byte, so the GPRS page's monitor never shows the APN password,
+    // even when the page is selected in the middle of a reply.
+    base::PasswordMask monitor_mask;
 
     bool record_arrived(int key) const { return records_arrived & (std::uint64_t{1} << key); }
 };

@@ -64,8 +64,12 @@ void receive_bytes(LinkSession& link, MainWindow& w, std::string_view bytes) {
         ~Receiving() { --w.receiving; }
     } receiving(w);
     for (char byte : bytes) {
-        char16_t ch = base::byte_to_char(static_cast<std::uint8_t>(byte));
-        if (w.tabs.current_page() == 1) w.gprs_monitor.append_text(std::u16string_view(&ch, 1));
+        const char16_t ch = base::byte_to_char(static_cast<std::uint8_t>(byte));
+        const char16_t shown =
+            base::byte_to_char(static_cast<std::uint8_t>(link.monitor_mask.next(byte)));
+        if (w.tabs.current_page() == 1) {
+            w.gprs_monitor.append_text(std::u16string_view(&shown, 1));
+        }
         if (ch == u'\n' || ch == u'\r') {
             note_record(link, w);
             link.line_buffer.clear();

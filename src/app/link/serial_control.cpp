@@ -58,8 +58,8 @@ void store_port_settings(Program& p, std::u16string_view port) {
         {kKeyPortNo, port},    {kKeyBaudRate, u"9600"}, {kKeyStopBits, u"1"},
         {kKeyParity, u"n"},    {kKeyDatabits, u"8"},    {kKeyFlowControl, u"0"},
         {kKeyInBuff, u"2048"}, {kKeyOutBuff, u"2048"}};
-    WriteCommSet(p.settings_file(), set[0].second, set[1].second, set[2].second, set[3].second,
-                 set[4].second, set[5].second, set[6].second, set[7].second);
+    write_port_settings(p.settings_file(), set[0].second, set[1].second, set[2].second,
+                        set[3].second, set[4].second, set[5].second, set[6].second, set[7].second);
     for (const auto& [key, value] : set) {
         p.stored_port_settings[std::u16string(key)] = std::u16string(value);
     }

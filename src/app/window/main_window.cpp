@@ -141,6 +141,12 @@ bool MainWindow::refuses_text(domain::Field field, std::u16string_view text) con
     return c.kind() == Kind::combo_box && static_cast<const ComboBox&>(c).refuses(text);
 }
 void MainWindow::set_text(domain::Field field, std::u16string text) {
+    // A list-only box may refuse the text by throwing.
+    ++setting_by_table;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{setting_by_table};
     Control& c = control(field);
     if (c.kind() == Kind::combo_box) {
         static_cast<ComboBox&>(c).set_text(std::move(text));

@@ -79,6 +79,9 @@ class MainWindow : public domain::FieldIo {
     std::set<const base::EditableText*> gprs_filled;
     // Above 0 while received bytes are being dispatched: a view may show the changes later.
     int receiving = 0;
+    // Above 0 while a text is set through the record table (a record applied, from the tracker
+    // or a file): reactions meant for the user's own edits keep out of it.
+    int setting_by_table = 0;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;
     // Counts the updates of every control: while it stands, no control has changed.

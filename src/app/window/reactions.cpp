@@ -24,6 +24,13 @@ char16_t digits_only(char16_t ch) {
     return ch == base::kBackspace || (ch >= u'0' && ch <= u'9') ? ch : 0;
 }
 
+// Digits, and a "-" in front for -1: the passcode of a station that only receives.
+char16_t passcode_key(const TextBox& box, char16_t ch) {
+    const bool in_front =
+        box.caret() == 0 && (box.selection() > 0 || !box.text().starts_with(u'-'));
+    return ch == u'-' && in_front ? ch : digits_only(ch);
+}
+
 // The change rule that strips leading and trailing spaces; setting the trimmed text raises
 // the rule once more, which then finds nothing to do.
 template <typename Box>
@@ -133,10 +140,12 @@ void install_reactions(MainWindow& w) {
     for (ComboBox* box : {&w.path1, &w.path2, &w.path3}) box->key_hook = upper_case;
     for (TextBox* box :
          {&w.low_speed, &w.slow_rate, &w.delay_time, &w.high_speed, &w.fast_rate, &w.turn_slope,
-          &w.turn_angle, &w.turn_time, &w.telemetry_every, &w.time_slot_second, &w.passcode}) {
+          &w.turn_angle, &w.turn_time, &w.telemetry_every, &w.time_slot_second}) {
         box->key_hook = digits_only;
         trim_on_change(*box);
     }
+    w.passcode.key_hook = [&w](char16_t ch) { return passcode_key(w.passcode, ch); };
+    trim_on_change(w.passcode);
     trim_on_change(w.frequency);
     trim_on_change(w.server_port);
 

@@ -191,10 +191,13 @@ fs::path folder_of(const fs::path& file) {
 // Why a replace of `file` (links followed), which has the status `old`, is refused.
 std::optional<FileError> refusal_of(const fs::path& file, const fs::file_status& old) {
     if (fs::exists(old) && !fs::is_regular_file(old)) return FileError(kNotRegularFile);
+    // The folder is named: "No such file or directory" would leave the user to guess whether
+    // the file or a folder on its way is what is missing.
     std::error_code ec;
-    const auto folder = fs::status(folder_of(file), ec);
-    if (!fs::exists(folder)) return reason(ENOENT);
-    if (!fs::is_directory(folder)) return reason(ENOTDIR);
+    const fs::path folder = folder_of(file);
+    const auto status = fs::status(folder, ec);
+    if (!fs::exists(status)) return u"no folder " + path_text(folder);
+    if (!fs::is_directory(status)) return path_text(folder) + u" is not a folder";
     return std::nullopt;
 }
 
@@ -299,6 +302,14 @@ std::optional<ReplaceFailure> replace_file(const fs::path& target, std::string_v
 int create_new_file(const fs::path& path) {
     Descriptor file(open_path(path, O_WRONLY | O_CREAT | O_EXCL, 0666));
     return file.valid() ? 0 : errno;
+}
+
+std::u16string path_text(const fs::path& path) {
+#ifdef _WIN32
+    return path.u16string();
+#else
+    return from_utf8(path.native());
+#endif
 }
 
 FileError error_text(int error) {

@@ -35,7 +35,8 @@ struct ReplaceFailure {
 // one whole, even across a crash: a new temporary file in the target's folder, written and
 // synced, given the old file's permissions, renamed over the target, then the folder synced.
 // A symbolic link is followed and the file it names replaced, so the link stays. A target
-// that exists but is not a regular file is refused and left alone. Temporary files that
+// that exists but is not a regular file is refused and left alone, and so is a target whose
+// folder is missing or not a folder (the reason names the folder). Temporary files that
 // earlier, killed replaces left in that folder are removed first.
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& target,
                                            std::string_view bytes);
@@ -48,6 +49,9 @@ std::optional<FileError> replace_refusal(const std::filesystem::path& target);
 // Creates `path` as a new, empty regular file and returns 0, or the errno value: EEXIST when
 // anything has that name already, so two processes never get the same name.
 int create_new_file(const std::filesystem::path& path);
+
+// A path as messages show it.
+std::u16string path_text(const std::filesystem::path& path);
 
 // The text of an errno value.
 FileError error_text(int error);

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t kBytesPerLine = 16;
 constexpr std::string_view kHeader =
-    "# serial trace: ms since the trace began, > to the tracker / < from it, baud, hex |text|\n";
+    "# serial trace: seconds since the trace began, > to the tracker / < from it, baud, hex "
+    "|text|\n";
 
 bool printable(unsigned char ch) {
     return ch >= 0x20 && ch < 0x7F;
@@ -20,30 +21,33 @@ bool printable(unsigned char ch) {
 
 }  // namespace
 
-void PasswordMask::apply(std::string& bytes) {
+char PasswordMask::next(char byte) {
     // In "AT+CSTT="apn","user","password"" and "+CSTT: "apn", "user", "password"" the password
     // follows the fifth quote; everything but quotes is masked from there to the line end, so
     // a quote inside the password cannot uncover the rest of it.
     constexpr std::string_view kMarker = "CSTT";
     constexpr int kPasswordQuote = 5;
-    for (char& ch : bytes) {
-        if (ch == '\r' || ch == '\n') {
-            quotes_ = -1;
-            recent_.clear();
-            continue;
-        }
-        if (quotes_ >= 0) {
-            if (ch == '"') {
-                ++quotes_;
-            } else if (quotes_ >= kPasswordQuote) {
-                ch = '*';
-            }
-            continue;
-        }
-        if ((ch == '=' || ch == ':') && recent_.ends_with(kMarker)) quotes_ = 0;
-        recent_ += ch;
-        if (recent_.size() > kMarker.size()) recent_.erase(0, recent_.size() - kMarker.size());
+    if (byte == '\r' || byte == '\n') {
+        quotes_ = -1;
+        recent_.clear();
+        return byte;
     }
+    if (quotes_ >= 0) {
+        if (byte == '"') {
+            ++quotes_;
+        } else if (quotes_ >= kPasswordQuote) {
+            return '*';
+        }
+        return byte;
+    }
+    if ((byte == '=' || byte == ':') && recent_.ends_with(kMarker)) quotes_ = 0;
+    recent_ += byte;
+    if (recent_.size() > kMarker.size()) recent_.erase(0, recent_.size() - kMarker.size());
+    return byte;
+}
+
+void PasswordMask::apply(std::string& bytes) {
+    for (char& byte : bytes) byte = next(byte);
 }
 
 SerialTrace::SerialTrace(std::function<std::uint32_t()> now_ms, Sink sink)

@@ -19,6 +19,8 @@ enum class TraceDirection { ToDevice, FromDevice };
 // byte, as it streams past: a command or reply may be cut anywhere between chunks.
 class PasswordMask {
   public:
+    // The next byte as shown: itself, or '*' when it belongs to a password.
+    char next(char byte);
     void apply(std::string& bytes);
 
   private:

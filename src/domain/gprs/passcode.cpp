@@ -40,6 +40,10 @@ std::u16string decimal(unsigned value) {
 
 }  // namespace
 
+std::u16string aprs_passcode_text(std::u16string_view callsign) {
+    return decimal(aprs_passcode(callsign));
+}
+
 std::optional<std::u16string> check_login_callsign(std::u16string_view callsign) {
     const auto letter_or_digit = [](char16_t ch) {
         return is_digit(ch) || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
@@ -60,8 +64,8 @@ std::optional<std::u16string> check_login_ssid(std::u16string_view ssid) {
 }
 
 std::optional<std::u16string> check_passcode(std::u16string_view passcode) {
-    if (all_of(passcode, is_digit)) return std::nullopt;
-    return u"The passcode takes digits only";
+    if (all_of(passcode, is_digit) || passcode == kReceiveOnlyPasscode) return std::nullopt;
+    return u"The passcode takes digits only, or -1 to receive only";
 }
 
 std::optional<std::u16string> check_login(std::u16string_view callsign, std::u16string_view ssid,
@@ -71,14 +75,19 @@ std::optional<std::u16string> check_login(std::u16string_view callsign, std::u16
     return check_passcode(passcode);
 }
 
-std::optional<std::u16string> passcode_mismatch(std::u16string_view callsign,
-                                                std::u16string_view passcode) {
-    if (callsign.empty() || passcode.empty()) return std::nullopt;
-    const unsigned right = aprs_passcode(callsign);
-    // Leading zeros and a value too long to be a passcode compare as text.
-    if (passcode == decimal(right)) return std::nullopt;
+std::optional<std::u16string> check_passcode_matches(std::u16string_view callsign,
+                                                     std::u16string_view passcode) {
+    if (callsign.empty()) return u"The login needs a callsign";
+    if (passcode == kReceiveOnlyPasscode) return std::nullopt;
+    const std::u16string right = aprs_passcode_text(callsign);
+    // Compared as text: the module sends it as it stands, leading zeros and all.
+    if (passcode == right) return std::nullopt;
+    const std::u16string choice = u", or -1 to receive only";
+    if (passcode.empty()) {
+        return u"No passcode: the one of " + std::u16string(callsign) + u" is " + right + choice;
+    }
     return u"The passcode " + std::u16string(passcode) + u" is not the one of " +
-           std::u16string(callsign) + u": that is " + decimal(right);
+           std::u16string(callsign) + u": that is " + right + choice;
 }
 
 }  // namespace ornix::domain

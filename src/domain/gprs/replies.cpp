@@ -53,10 +53,16 @@ void read_login(std::u16string_view line, GprsReplyValues& out) {
     }
 }
 
+// Five characters, a passcode's most; a shorter one (-1 for a station that only receives)
+// ends at the space after it, so the login line's next word stays out of the box.
 void read_passcode(std::u16string_view line, GprsReplyValues& out) {
-    if (const int p = find(line, kPassMarker)) {
-        out.passcode = mid(line, p + static_cast<int>(kPassMarker.size()), 5);
-    }
+    const int p = find(line, kPassMarker);
+    if (!p) return;
+    out.passcode = mid(line, p + static_cast<int>(kPassMarker.size()), 5);
+    const auto value_start = out.passcode->find_first_not_of(u' ');
+    if (value_start == std::u16string::npos) return;
+    if (const auto space = out.passcode->find(u' ', value_start); space != std::u16string::npos)
+        out.passcode->resize(space);
 }
 
 // The host name closed by `", ` and the port after that space: s is the space.

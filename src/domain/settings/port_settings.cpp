@@ -68,26 +68,26 @@ void create_folder_of(const fs::path& file) {
 
 }  // namespace
 
-std::u16string read_ini(std::u16string_view Section, std::u16string_view KeyName,
-                        const fs::path& Filename) {
-    return read_ini_value(Filename, Section, KeyName);
+std::u16string read_ini(std::u16string_view section, std::u16string_view key,
+                        const fs::path& file) {
+    return read_ini_value(file, section, key);
 }
 
-void write_ini(std::u16string_view sSection, std::u16string_view sKeyName,
-               std::u16string_view sNewString, const fs::path& sFileName) {
-    create_folder_of(sFileName);
-    write_ini_value(sFileName, sSection, sKeyName, sNewString);
+void write_ini(std::u16string_view section, std::u16string_view key, std::u16string_view value,
+               const fs::path& file) {
+    create_folder_of(file);
+    write_ini_value(file, section, key, value);
 }
 
-void WriteCommSet(const fs::path& settings_file, std::u16string_view PortNo,
-                  std::u16string_view BaudRate, std::u16string_view StopBits,
-                  std::u16string_view Parity, std::u16string_view Databits,
-                  std::u16string_view FlowControl, std::u16string_view InBuff,
-                  std::u16string_view OutBuff) {
+void write_port_settings(const fs::path& settings_file, std::u16string_view port_no,
+                         std::u16string_view baud_rate, std::u16string_view stop_bits,
+                         std::u16string_view parity, std::u16string_view data_bits,
+                         std::u16string_view flow_control, std::u16string_view in_buffer,
+                         std::u16string_view out_buffer) {
     const IniEntry entries[] = {
-        {kKeyPortNo, PortNo}, {kKeyBaudRate, BaudRate}, {kKeyStopBits, StopBits},
-        {kKeyParity, Parity}, {kKeyDatabits, Databits}, {kKeyFlowControl, FlowControl},
-        {kKeyInBuff, InBuff}, {kKeyOutBuff, OutBuff},
+        {kKeyPortNo, port_no},   {kKeyBaudRate, baud_rate}, {kKeyStopBits, stop_bits},
+        {kKeyParity, parity},    {kKeyDatabits, data_bits}, {kKeyFlowControl, flow_control},
+        {kKeyInBuff, in_buffer}, {kKeyOutBuff, out_buffer},
     };
     create_folder_of(settings_file);
     write_ini_values(settings_file, kPortSettingsSection, entries);

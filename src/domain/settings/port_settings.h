@@ -25,21 +25,21 @@ inline constexpr std::u16string_view kKeyOutBuff = u"OutBuff";
 
 // The value of one key, at most 254 characters; empty when the file, section or key is
 // missing.
-std::u16string read_ini(std::u16string_view Section, std::u16string_view KeyName,
-                        const std::filesystem::path& Filename);
+std::u16string read_ini(std::u16string_view section, std::u16string_view key,
+                        const std::filesystem::path& file);
 
 // Sets one key, creating the folder, the file and the section as needed. A failed write goes
 // unnoticed: the settings are a convenience, and the caller carries on without them.
-void write_ini(std::u16string_view sSection, std::u16string_view sKeyName,
-               std::u16string_view sNewString, const std::filesystem::path& sFileName);
+void write_ini(std::u16string_view section, std::u16string_view key, std::u16string_view value,
+               const std::filesystem::path& file);
 
 // Stores the whole set in the file's fixed order, in one replace of the file (none when it
 // holds these values already).
-void WriteCommSet(const std::filesystem::path& settings_file, std::u16string_view PortNo,
-                  std::u16string_view BaudRate, std::u16string_view StopBits,
-                  std::u16string_view Parity, std::u16string_view Databits,
-                  std::u16string_view FlowControl, std::u16string_view InBuff,
-                  std::u16string_view OutBuff);
+void write_port_settings(const std::filesystem::path& settings_file, std::u16string_view port_no,
+                         std::u16string_view baud_rate, std::u16string_view stop_bits,
+                         std::u16string_view parity, std::u16string_view data_bits,
+                         std::u16string_view flow_control, std::u16string_view in_buffer,
+                         std::u16string_view out_buffer);
 
 // The folder of the settings file: `override_dir` (--settings-dir) when given, else
 // $ORNIX_SETTINGS_DIR, else on POSIX $XDG_CONFIG_HOME/ornix-config or ~/.config/ornix-config

@@ -16,6 +16,11 @@
 // and what they show is always the control's state, refreshed when the control notifies.
 namespace ornix::hosts {
 
+// A text of the program as Qt holds it.
+inline QString qstr(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
 // A text of the program as shown: CR LF (or a lone CR) ends a line.
 QString shown_text(const std::u16string& text);
 

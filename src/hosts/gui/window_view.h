@@ -1,36 +1,22 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/window/main_window.h"
 #include "base/platform/serial_trace.h"
+#include "hosts/gui/accessible_names.h"
+#include "hosts/gui/binding_scheduler.h"
+#include "hosts/gui/form_widgets.h"
+#include "hosts/gui/twip_scale.h"
 
-class QCompleter;
 class QProgressBar;
 class QRadioButton;
-class QScrollArea;
-class QTabWidget;
 
 namespace ornix::hosts {
-
-// Twips to logical pixels: 1440 twips an inch at the screen's logical DPI, so 15 twips a pixel
-// at 96 dpi.
-class TwipScale {
-  public:
-    explicit TwipScale(double dots_per_inch) : dpi_(dots_per_inch) {}
-    int px(int twips) const;
-    QRect rect(const base::Place& place) const;
-
-  private:
-    double dpi_;
-};
 
 // The Qt view of the headless window: one widget per control of the catalogue, at its place,
 // mirroring the control and handing what the user does to it: keys through the key hook and
@@ -81,35 +67,15 @@ class WindowView : public QWidget {
     // widgets, two monitors among them, that the first sight of the window does without.
     void build_rest();
     void build_for_asking() const;
-    // The widget of one catalogue entry, made by the maker of its kind.
-    // Editable combo boxes are given no completer: no_completion stands in while each is made.
-    QWidget* create(const app::ControlSpec& spec, QWidget* parent, QCompleter& no_completion);
-    QWidget* create_label(base::Label& label, QWidget* parent);
-    QWidget* create_text_box(base::TextBox& box, QWidget* parent);
-    QWidget* create_combo_box(base::ComboBox& box, const app::ControlSpec& spec, QWidget* parent,
-                              QCompleter& no_completion);
-    QWidget* create_check_box(base::CheckBox& box, QWidget* parent);
-    QWidget* create_option_button(base::OptionGroup& group, const app::ControlSpec& spec,
-                                  QWidget* parent);
-    QWidget* create_slider(base::Slider& slider, QWidget* parent);
-    QWidget* create_button(base::Button& button, QWidget* parent);
-    QWidget* create_frame(base::Frame& frame, QWidget* parent);
     QWidget* container_of(const app::ControlSpec& spec);
-    QTabWidget* create_tab(base::TabControl& tab, QWidget* parent);
     void add_progress_bar(QWidget* container, const base::Place& place);
     // "Save trace…" on the monitor, once both the trace and the monitor are there.
     void add_save_trace();
     void show_progress();
-    void name_inputs();
-    void order_tab_stops();
     // The window at the form's size, as far as the screen allows.
     void fit_to(QSize form_size);
-    // Scrolls the form so that what shows the focus of `w` is in view.
-    void scroll_to_focus(QWidget& w);
     void schedule_title();
-    void bind(base::Control& control, QWidget* widget, std::function<void()> refresh);
-    void flush();
-    // A widget hidden in a shown window (on the other page) is refreshed once it is shown.
+    // A page not built yet is built once it is shown.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs a user action on the model; a dialogue with the tracker shows the progress bars
     // while it runs (it waits in nested event loops, inside this call).
@@ -117,11 +83,10 @@ class WindowView : public QWidget {
 
     app::MainWindow& window_;
     TwipScale scale_;
-    QScrollArea* scroll_ = nullptr;
+    BindingScheduler* bindings_;
+    AccessibleNames names_;
     QWidget* form_ = nullptr;
-    std::map<std::string, QWidget*> widgets_;
-    std::map<std::string, std::vector<QRadioButton*>> option_buttons_;
-    std::vector<QWidget*> pages_;
+    FormWidgets widgets_;
     std::vector<QProgressBar*> progress_bars_;
     std::vector<QWidget*> beyond_design_;
     std::vector<const app::ControlSpec*> rest_;
@@ -130,17 +95,6 @@ class WindowView : public QWidget {
     const base::TraceMemory* trace_ = nullptr;
     int busy_depth_ = 0;
     bool title_pending_ = false;
-    struct Binding {
-        QPointer<QWidget> widget;
-        std::function<void()> refresh;
-        bool pending = false;
-    };
-    std::vector<std::unique_ptr<Binding>> bindings_;
-    std::vector<Binding*> pending_;
-    // Bindings whose widget was hidden when their change came, by widget.
-    std::map<QObject*, Binding*> deferred_;
-    // What makes an accessible name unique, by control: its frame's caption.
-    std::map<std::string, QString> accessible_suffix_;
 };
 
 }  // namespace ornix::hosts

@@ -18,7 +18,6 @@
 #include "domain/settings/port_settings.h"
 #include "hosts/gui/gui_host.h"
 #include "hosts/gui/program_view.h"
-#include "hosts/gui/stretched_style.h"
 #include "hosts/gui/window_view.h"
 #ifndef _WIN32
 #include "sim/pty_tracker.h"
@@ -107,7 +106,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(new ornix::hosts::StretchedStyle(QApplication::style()->name()));
     name_application();
     Options options;
     QCommandLineParser& parser = options.parser;

@@ -37,7 +37,8 @@ std::vector<base::PortInfo> serial_ports();
 struct SystemTexts {
     std::string version;          // the host's own version, after the program's
     std::string settings_folder;  // where VURComm.ini is when nothing else is chosen
-    std::string ports;            // the footer's lines on port names and access
+    std::string port_names;       // the help's lines on what PORT is
+    std::string port_access;      // and on a port the user may not open
 };
 SystemTexts system_texts();
 

@@ -72,10 +72,11 @@ SystemTexts system_texts() {
         .version = std::string("Qt ") + qVersion(),
         .settings_folder =
             "$ORNIX_SETTINGS_DIR, else $XDG_CONFIG_HOME/ornix-config, else ~/.config/ornix-config",
-        .ports =
-            "PORT is a device path (/dev/ttyUSB0, /dev/pts/3) or COMn (COM1 is /dev/ttyS0).\n"
-            "A port that cannot be opened for lack of permission: add your user to the "
-            "dialout\ngroup (sudo usermod -aG dialout $USER) and log in again.\n",
+        .port_names =
+            "PORT is a device path (/dev/ttyUSB0, /dev/pts/3) or COMn (COM1 is /dev/ttyS0).\n",
+        .port_access =
+            "A port that cannot be opened for lack of permission: add your user to the dialout\n"
+            "group (sudo usermod -aG dialout $USER) and log in again.\n",
     };
 }
 

@@ -43,7 +43,9 @@ SystemTexts system_texts() {
     return {
         .version = "Windows console",
         .settings_folder = "%ORNIX_SETTINGS_DIR%, else %APPDATA%\\ornix-config",
-        .ports = "PORT is a port name: COM1, COM2, ... ('ornixcfg ports' lists them).\n",
+        .port_names = "PORT is a port name: COM1, COM2, ... ('ornixcfg ports' lists them).\n",
+        // A COM port has no permissions to fix: one in use says so when it fails to open.
+        .port_access = "",
     };
 }
 

@@ -21,29 +21,14 @@
 #include "app/window/reactions.h"
 #include "base/platform/text.h"
 #include "programs/ornixcfg/console.h"
+#include "programs/ornixcfg/file_arguments.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Writes the editor as a configuration file to target ("" or "-": stdout); false with the
-// reason on stderr when the save checks refuse it or the file cannot be written.
-bool save_window(app::MainWindow& w, const std::string& target) {
-    if (!is_standard_output(target)) {
-        if (app::save_to_path(w, path_argument(target))) return true;
-        std::cerr << base::to_utf8(w.status_line.caption()) << '\n';
-        return false;
-    }
-    if (auto message = app::save_check(w)) {
-        std::cerr << base::to_utf8(*message) << '\n';
-        return false;
-    }
-    const std::string bytes = app::file_bytes(w);
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(std::cout.flush());
-}
 
 // A JSON value as the field text it stands for: strings as they are, integers in decimal,
 // true/false as a check box's 1/0.
@@ -65,27 +50,25 @@ int fields_command() {
 int edit_command(const std::string& file, const std::vector<std::string>& sets,
                  const std::string& output) {
     app::MainWindow w;
-    if (app::load_from_path(w, path_argument(file)) != app::LoadOutcome::clean) {
-        std::cerr << "ornixcfg: " << base::to_utf8(w.status_line.caption()) << '\n';
-        return kExitFailed;
-    }
+    if (load_settings_input(w, file) != app::LoadOutcome::clean) return kExitFailed;
     if (auto refused = apply_overrides(w, sets); !refused.empty()) {
-        std::cerr << "ornixcfg: " << refused << '\n';
+        print_error(refused);
         return kExitUsage;
     }
-    return save_window(w, output) ? kExitDone : kExitFailed;
+    return save_editor(w, output) ? kExitDone : kExitFailed;
 }
 
 // Fields missing from the object keep their factory defaults.
 int import_command(const std::string& file, const std::string& output) {
-    std::ifstream in(path_argument(file), std::ios::binary);
-    if (!in) {
-        std::cerr << "ornixcfg: " << file << ": cannot be read\n";
+    std::string json_text;
+    if (auto failure = read_input(file, app::kSettingsFileLimit, json_text)) {
+        print_error(*failure);
         return kExitFailed;
     }
-    const Json object = Json::parse(in, nullptr, false);
+    const Json object = Json::parse(json_text, nullptr, false);
     if (!object.is_object()) {
-        std::cerr << "ornixcfg: " << file << ": not a JSON object of fields\n";
+        print_error(base::to_utf8(app::path_text(input_path(file))) +
+                    ": not a JSON object of fields");
         return kExitUsage;
     }
     app::MainWindow w;
@@ -100,7 +83,7 @@ int import_command(const std::string& file, const std::string& output) {
             return kExitUsage;
         }
     }
-    return save_window(w, output) ? kExitDone : kExitFailed;
+    return save_editor(w, output) ? kExitDone : kExitFailed;
 }
 
 // ---- detect ----
@@ -200,7 +183,8 @@ void register_field_commands(CLI::App& app, Context& context) {
         "import",
         "make a configuration file from a JSON object of fields (as 'show --json' prints); "
         "fields it leaves out keep their factory defaults");
-    import->add_option("JSON", import_options->first, "JSON file")->required();
+    import->add_option("JSON", import_options->first, "JSON file (- for standard input)")
+        ->required();
     import->add_option("-o,--output", import_options->second,
                        "configuration file to write (stdout when absent or -)");
     import->callback([&context, import_options] {

@@ -12,6 +12,7 @@
 #include "app/window/reactions.h"
 #include "base/platform/text.h"
 #include "programs/ornixcfg/field_commands.h"
+#include "programs/ornixcfg/file_arguments.h"
 #include "programs/ornixcfg/session.h"
 
 namespace ornix::programs {
@@ -55,24 +56,15 @@ std::string escaped(std::u16string_view value, Readers readers) {
     return base::to_utf8(out);
 }
 
-// Loads a file into a fresh editor; whatever the load has to say goes to stderr.
-app::LoadOutcome load(app::MainWindow& w, const std::string& file) {
-    auto outcome = app::load_from_path(w, path_argument(file));
-    if (outcome != app::LoadOutcome::clean) {
-        std::cerr << base::to_utf8(w.status_line.caption()) << '\n';
-    }
-    return outcome;
-}
-
 int defaults_command(Context& context, const std::string& file) {
     Session s(context, "defaults");
     app::load_defaults(s.program.window);
-    return save_configuration(s.program, file) ? kExitDone : kExitFailed;
+    return save_editor(s.program.window, file) ? kExitDone : kExitFailed;
 }
 
 int show_command(const std::string& file, bool fields, bool json) {
     app::MainWindow w;
-    auto outcome = load(w, file);
+    auto outcome = load_settings_input(w, file);
     if (outcome == app::LoadOutcome::unreadable) return kExitFailed;
     if (json) {
         std::cout << fields_json(w);
@@ -92,8 +84,8 @@ int show_command(const std::string& file, bool fields, bool json) {
 int diff_command(const std::string& first, const std::string& second) {
     app::MainWindow a;
     app::MainWindow b;
-    if (load(a, first) == app::LoadOutcome::unreadable ||
-        load(b, second) == app::LoadOutcome::unreadable) {
+    if (load_settings_input(a, first) == app::LoadOutcome::unreadable ||
+        load_settings_input(b, second) == app::LoadOutcome::unreadable) {
         return kExitDiffTrouble;
     }
     const auto pairs = app::differing(app::setting_values(a), app::setting_values(b));
@@ -134,7 +126,8 @@ void register_file_commands(CLI::App& app, Context& context) {
                    "print one JSON object, field -> value, with the names of --fields")
         ->excludes("--fields");
     // A missing file is a failed command (exit 1), as everywhere, not a usage error.
-    show->add_option("FILE", show_options->file, "configuration file")->required();
+    show->add_option("FILE", show_options->file, "configuration file (- for standard input)")
+        ->required();
     show->callback([&context, show_options] {
         context.exit_code =
             show_command(show_options->file, show_options->fields, show_options->json);

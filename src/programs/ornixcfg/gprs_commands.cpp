@@ -31,6 +31,7 @@ struct GprsOptions {
     std::optional<std::string> apn;
     std::optional<std::string> apn_user;
     bool apn_password_stdin = false;
+    bool show_password = false;
 };
 
 // The page's sequences open the port the settings file names.
@@ -55,7 +56,9 @@ bool leave_gprs_page(Session& s) {
     return s.run([&s] { return app::leave_gprs_page(s.program); });
 }
 
-void print_page(const app::MainWindow& w) {
+// The APN password as asterisks, one a character, unless asked for in clear: a terminal's
+// scrollback and a pasted output are read by others.
+void print_page(const app::MainWindow& w, bool show_password) {
     const std::pair<const char*, const base::EditableText*> fields[] = {
         {"callsign", &w.gprs_callsign}, {"ssid", &w.gprs_ssid},
         {"passcode", &w.passcode},      {"server", &w.server},
@@ -63,7 +66,9 @@ void print_page(const app::MainWindow& w) {
         {"apn_user", &w.apn_user},      {"apn_password", &w.apn_password},
     };
     for (const auto& [name, field] : fields) {
-        std::cout << name << '=' << base::to_utf8(field->text()) << '\n';
+        std::u16string text = field->text();
+        if (field == &w.apn_password && !show_password) text.assign(text.size(), u'*');
+        std::cout << name << '=' << base::to_utf8(text) << '\n';
     }
     std::cout.flush();
 }
@@ -83,23 +88,37 @@ std::string read_password(std::istream& in) {
 }
 
 int gprs_read_command(Context& context, const GprsOptions& options) {
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
     Session s(context, "gprs read");
-    use_port(s.program, options.port);
+    use_port(s.program, *port);
     if (!enter_gprs_page(s)) {
         // The failure is told before leaving the page replaces the outcome.
         const int status = s.failure_exit(nullptr);
         leave_gprs_page(s);
         return status;
     }
-    print_page(s.program.window);
+    print_page(s.program.window, options.show_password);
     return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
 }
 
 int gprs_write_command(Context& context, const GprsOptions& options) {
+    // A login the server would not verify is refused before the port is opened. Without
+    // --passcode the page fills in the callsign's; without --callsign the callsign is the
+    // module's, and "Save and Write" checks the pair.
+    if (options.callsign && options.passcode) {
+        if (auto refused = domain::check_passcode_matches(base::from_utf8(*options.callsign),
+                                                          base::from_utf8(*options.passcode))) {
+            std::cerr << "ornixcfg: --passcode: " << base::to_utf8(*refused) << std::endl;
+            return kExitUsage;
+        }
+    }
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
     std::optional<std::string> password;
     if (options.apn_password_stdin) password = read_password(std::cin);
     Session s(context, "gprs write");
-    use_port(s.program, options.port);
+    use_port(s.program, *port);
     // "Save and Write" expects the page selected: the link in module mode. What the module
     // reports there is what the options leave as it is.
     if (!enter_gprs_page(s)) {
@@ -109,7 +128,8 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
         return status;
     }
     auto& w = s.program.window;
-    // A field not named keeps what the module reported.
+    // A field not named keeps what the module reported; a callsign typed in brings its
+    // passcode along.
     if (options.callsign) type_into(w.gprs_callsign, *options.callsign);
     if (options.ssid) type_into(w.gprs_ssid, *options.ssid);
     if (options.passcode) type_into(w.passcode, *options.passcode);
@@ -122,11 +142,13 @@ int gprs_write_command(Context& context, const GprsOptions& options) {
     }
     const bool written = s.run([&s] { return app::save_and_write_gprs(s.program); });
     if (!written) {
-        leave_gprs_page(s);
-        return s.failure_exit(
+        // The failure is told before leaving the page replaces the outcome.
+        const int status = s.failure_exit(
             "the GPRS module may now hold part of the new settings: write them again");
+        leave_gprs_page(s);
+        return status;
     }
-    print_page(w);
+    print_page(w, options.show_password);
     return leave_gprs_page(s) ? kExitDone : s.failure_exit(nullptr);
 }
 
@@ -138,6 +160,11 @@ CLI::Validator login_check(std::optional<std::u16string> (*check)(std::u16string
             return refused ? base::to_utf8(*refused) : std::string();
         },
         "");
+}
+
+void add_show_password_flag(CLI::App& command, bool& show) {
+    command.add_flag("--show-password", show,
+                     "print the APN password in clear (it is printed as asterisks otherwise)");
 }
 
 // The page's boxes take at most this many characters; a longer value would be cut silently.
@@ -164,6 +191,7 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "print the GPRS module's settings: callsign= ssid= passcode= server= port= apn= apn_user= "
         "apn_password=, one per line");
     add_port_option(*read, read_options->port);
+    add_show_password_flag(*read, read_options->show_password);
     read->callback([&context, read_options] {
         context.exit_code = gprs_read_command(context, *read_options);
     });
@@ -174,11 +202,18 @@ void register_gprs_commands(CLI::App& app, Context& context) {
         "change the GPRS module's settings given as options (the others keep what the module "
         "reports), store them in the module and print its settings as gprs read does");
     add_port_option(*write, o->port);
-    write->add_option("--callsign", o->callsign, "login callsign: letters and digits, at most 9")
+    add_show_password_flag(*write, o->show_password);
+    write
+        ->add_option("--callsign", o->callsign,
+                     "login callsign: letters and digits, at most 9; its passcode is filled in "
+                     "unless --passcode is given")
         ->check(login_check(domain::check_login_callsign));
     write->add_option("--ssid", o->ssid, "SSID of the login callsign: 0 to 15")
         ->check(login_check(domain::check_login_ssid));
-    write->add_option("--passcode", o->passcode, "APRS-IS passcode")
+    write
+        ->add_option("--passcode", o->passcode,
+                     "APRS-IS passcode: the callsign's (ornixcfg passcode CALLSIGN), or -1 to "
+                     "receive only")
         ->check(at_most(5))
         ->check(login_check(domain::check_passcode));
     write->add_option("--server", o->server, "APRS-IS server host name");

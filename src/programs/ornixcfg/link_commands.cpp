@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #ifndef _WIN32
@@ -18,8 +19,11 @@
 #include "app/link/serial_control.h"
 #include "app/window/main_window.h"
 #include "base/platform/text.h"
+#include "domain/settings/port_settings.h"
 #include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/field_commands.h"
+#include "programs/ornixcfg/file_arguments.h"
+#include "programs/ornixcfg/messages.h"
 #include "programs/ornixcfg/session.h"
 
 namespace ornix::programs {
@@ -58,23 +62,25 @@ int ports_command() {
 }
 
 int read_command(Context& context, const PortOptions& options) {
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
     // A target the read's result could not replace is refused before the port is opened.
     if (!is_standard_output(options.file)) {
         if (auto refusal = app::replace_refusal(path_argument(options.file))) {
-            std::cerr << "ornixcfg: " << base::to_utf8(*refusal) << '\n';
+            print_error(*refusal);
             return kExitFailed;
         }
     }
     Session s(context, "read");
-    if (!read_tracker(s, options.port)) return s.failure_exit(nullptr);
-    if (!options.json) return save_configuration(s.program, options.file) ? kExitDone : kExitFailed;
+    if (!read_tracker(s, *port)) return s.failure_exit(nullptr);
+    if (!options.json) return save_editor(s.program.window, options.file) ? kExitDone : kExitFailed;
     const std::string json = fields_json(s.program.window);
     if (is_standard_output(options.file)) {
         std::cout << json << std::flush;
         return std::cout ? kExitDone : kExitFailed;
     }
     if (auto failure = app::write_file_replacing(path_argument(options.file), json)) {
-        std::cerr << "ornixcfg: " << base::to_utf8(*failure) << '\n';
+        print_error(*failure);
         return kExitFailed;
     }
     return kExitDone;
@@ -84,9 +90,9 @@ int read_command(Context& context, const PortOptions& options) {
 int verify_write(Session& s) {
     auto& w = s.program.window;
     const auto sent = app::sent_configuration(w);
-    std::cerr << "Verifying: reading the tracker back\n";
+    print_note("Verifying: reading the tracker back");
     if (!s.run([&s] { return app::read_config(s.program); })) {
-        std::cerr << "ornixcfg: verify: the tracker could not be read back\n";
+        print_error("verify: the tracker could not be read back");
         return s.failure_exit(nullptr);
     }
     const auto found = app::mismatches(sent, w);
@@ -94,40 +100,48 @@ int verify_write(Session& s) {
         std::cout << m.field << ": written \"" << base::to_utf8(m.written) << "\", read back \""
                   << base::to_utf8(m.read_back) << "\"\n";
     }
-    std::cerr << (found.empty()
-                      ? "Verified: the tracker holds what was written\n"
-                      : "ornixcfg: verify: the tracker holds settings other than written\n");
-    return found.empty() ? kExitDone : kExitFailed;
+    if (!found.empty()) {
+        print_error("verify: the tracker holds settings other than written");
+        return kExitFailed;
+    }
+    print_note("Verified: the tracker holds what was written");
+    return kExitDone;
 }
 
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then
 // load the file, then Write Config.
 int write_command(Context& context, const PortOptions& options) {
-    // Refused before the port is opened: a file that is not a settings file would only send
-    // the tracker's own values back.
+    const auto port = command_port(context, options.port);
+    if (!port) return kExitUsage;
+    // Read once: standard input can be read only once, and a file changed between the checks
+    // and the write must not be written unchecked.
     std::string bytes;
-    if (auto failure = app::read_settings_file(path_argument(options.file), bytes)) {
-        std::cerr << "ornixcfg: " << base::to_utf8(*failure) << '\n';
+    if (auto failure = read_settings_input(options.file, bytes)) {
+        print_error(*failure);
         return kExitFailed;
     }
-    if (!options.sets.empty()) {
-        // Every override is checked on the file's own settings before anything is sent.
+    // Refused before the port is opened: a file that is not a settings file, or one whose
+    // settings do not all apply, would send the tracker some of its own values back; and every
+    // override is checked on the file's own settings before anything is sent.
+    {
         app::MainWindow trial;
-        app::load_from_path(trial, path_argument(options.file));
+        if (load_settings_bytes(trial, options.file, bytes) != app::LoadOutcome::clean) {
+            return kExitFailed;
+        }
         if (auto refused = apply_overrides(trial, options.sets); !refused.empty()) {
-            std::cerr << "ornixcfg: " << refused << '\n';
+            print_error(refused);
             return kExitUsage;
         }
     }
     Session s(context, "write");
     // A tracker that leaves records out can still be written: the write refuses while it would
     // send one of them without a value from the file.
-    if (!read_tracker(s, options.port) && s.outcome().kind != app::Outcome::Kind::incomplete) {
+    if (!read_tracker(s, *port) && s.outcome().kind != app::Outcome::Kind::incomplete) {
         return s.failure_exit(nullptr);
     }
     auto& w = s.program.window;
     // Load file, as its button does behind the dialog; anything but a clean load stops here.
-    if (app::load_from_path(w, path_argument(options.file)) != app::LoadOutcome::clean) {
+    if (load_settings_bytes(w, options.file, bytes) != app::LoadOutcome::clean) {
         return kExitFailed;
     }
     apply_overrides(w, options.sets);
@@ -151,11 +165,11 @@ int simulate_command(const std::string& link) {
     try {
         tracker = std::make_unique<sim::PtyTracker>(sim::TrackerOptions{}, path_argument(link));
     } catch (const std::system_error& error) {
-        std::cerr << "ornixcfg: cannot start the virtual tracker: " << error.what() << '\n';
+        print_error(std::string("cannot start the virtual tracker: ") + error.what());
         return kExitFailed;
     }
     std::cout << tracker->device() << std::endl;
-    std::cerr << "Virtual tracker on " << tracker->device() << "; stop it with Ctrl-C\n";
+    print_note("Virtual tracker on " + tracker->device() + "; stop it with Ctrl-C");
     int sig = 0;
     sigwait(&stop_signals, &sig);
     tracker->stop();
@@ -167,7 +181,7 @@ constexpr const char* kSimulateHelp =
     "on Linux)";
 
 int simulate_command(const std::string&) {
-    std::cerr << "ornixcfg: the virtual tracker needs pseudo-terminals, which this system lacks\n";
+    print_error("the virtual tracker needs pseudo-terminals, which this system lacks");
     return kExitFailed;
 }
 #endif
@@ -189,10 +203,40 @@ std::string check_port(std::string& port) {
 }
 
 void add_port_option(CLI::App& command, std::string& port) {
-    command.add_option("--port", port, "serial port: a device path or COMn")
-        ->required()
+    command
+        .add_option("--port", port,
+                    "serial port: a device path or COMn (default: the port last used, kept in "
+                    "VURComm.ini in the settings folder)")
         ->type_name("PORT")
         ->transform(CLI::Validator(check_port, ""));
+    command.add_flag_callback(
+        "--prefix-port", want_port_prefix,
+        "begin every line on standard error with the port (\"/dev/ttyUSB0: \"), for trackers "
+        "written side by side");
+}
+
+std::optional<std::string> command_port(const Context& context, const std::string& given) {
+    std::string port = given;
+    if (port.empty()) {
+        const auto file = domain::settings_file(context.settings_folder());
+        port =
+            base::to_utf8(domain::read_ini(domain::kPortSettingsSection, domain::kKeyPortNo, file));
+        const std::string where = base::to_utf8(app::path_text(file));
+        if (port.empty()) {
+            print_error("no --port given, and no port is kept in " + where +
+                        ": give --port PORT ('ornixcfg ports' lists the serial ports, 'ornixcfg "
+                        "detect' finds the tracker's)");
+            return std::nullopt;
+        }
+        if (const std::string refused = check_port(port); !refused.empty()) {
+            print_error("the port kept in " + where + ", \"" + port + "\", is not a port (" +
+                        refused + "): give --port PORT");
+            return std::nullopt;
+        }
+        print_note("Port " + port + " (the one last used)");
+    }
+    if (port_prefix_wanted()) prefix_lines_with_port(port);
+    return port;
 }
 
 void register_link_commands(CLI::App& app, Context& context) {

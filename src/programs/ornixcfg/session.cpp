@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/files/config_file.h"
 #include "base/platform/text.h"
-#include "domain/records/layout.h"
 #include "domain/settings/port_settings.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
 namespace {
+
+// What the status line shows when nothing answered the handshake.
+constexpr std::u16string_view kConnectionFails = u"Connection fails";
 
 // The status line's CR LF breaks as the terminal's line ends.
 std::string status_lines(std::u16string_view text) {
@@ -33,11 +35,15 @@ std::filesystem::path Context::settings_folder() const {
 
 std::filesystem::path path_argument(const std::string& text) {
 #ifdef _WIN32
-    return std::filesystem::path(base::from_utf8(text));
+    std::filesystem::path path(base::from_utf8(text));
 #else
     // File names are bytes: one that is not UTF-8 must name the same file.
-    return std::filesystem::path(text);
+    std::filesystem::path path(text);
 #endif
+    // Whole, so that a message names the folder too.
+    std::error_code error;
+    auto whole = path.empty() ? path : std::filesystem::absolute(path, error);
+    return error ? path : whole;
 }
 
 // ---- CountingPort, CliHost ----
@@ -46,6 +52,11 @@ CountingPort::CountingPort(base::SerialPort& port) : port_(port) {
     port_.on_comm = [this](int event_code) {
         if (on_comm) on_comm(event_code);
     };
+}
+
+void CountingPort::open() {
+    port_.open();
+    opened = true;
 }
 
 void CountingPort::write(std::string_view bytes) {
@@ -71,7 +82,9 @@ Session::Session(Context& context, std::string task)
       host(console_->host()),
       program(host, context.settings_folder()),
       task_(std::move(task)),
-      terminal_(progress_line_shown()),
+      // Side by side, several progress lines redrawn in place on one terminal garble each
+      // other: there each status line stands on its own.
+      progress_(progress_line_shown() && !quiet() && !port_prefix_wanted()),
       started_ms_(host.now_ms()) {
     program.window.status_line.on_update.connect([this] { echo_status(); });
     if (!context.trace_file.empty()) {
@@ -79,7 +92,7 @@ Session::Session(Context& context, std::string task)
     }
     host.after_wait = [this] {
         if (console_->stop_signal() != 0) program.request_stop();
-        if (terminal_) draw_progress();
+        if (progress_) draw_progress();
     };
 }
 
@@ -89,22 +102,46 @@ bool Session::run(const std::function<app::Outcome()>& dialogue) {
 }
 
 int Session::failure_exit(const char* after_signal_note) {
+    clear_progress();
     const int sig = console_->stop_signal();
     if (sig == 0) {
-        // A reason the window shows only in the GPRS page's monitor reaches stderr too.
-        if (!outcome_.reason.empty() &&
-            last_status_.find(outcome_.reason) == std::u16string::npos) {
-            clear_progress();
-            std::cerr << "ornixcfg: " << status_lines(outcome_.reason) << std::endl;
-        }
+        // The status texts above are the window's account; this line is the verdict, and
+        // with --quiet the only word.
+        print_error(failure_text());
         return kExitFailed;
     }
-    clear_progress();
     if (host.serial().is_open()) host.serial().close();
-    std::cerr << "ornixcfg: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM");
-    if (after_signal_note) std::cerr << "; " << after_signal_note;
-    std::cerr << std::endl;
+    std::string text = std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM");
+    if (after_signal_note) text += std::string("; ") + after_signal_note;
+    print_error(text);
     return 128 + sig;
+}
+
+std::u16string Session::failure_text() {
+    std::u16string text = outcome_.reason;
+    if (outcome_.kind == app::Outcome::Kind::incomplete) {
+        text = u"records not received:";
+        for (const auto& key : outcome_.missing) text += u" " + key;
+    }
+    if (text.empty()) text = base::from_utf8(task_) + u" failed";
+    // The port opened, yet what answered was not a tracker entering setup, or nothing did:
+    // the usual causes are the wrong port, a tracker not restarted, and the cable.
+    const bool handshake_failed = outcome_.reason == kConnectionFails;
+    const bool silent = host.serial().opened && host.serial().bytes_in == 0 &&
+                        outcome_.kind == app::Outcome::Kind::failed;
+    if (!handshake_failed && !silent) return text;
+    const std::u16string port = program.window.com_port.text();
+    text += silent ? u": nothing answered on " + port
+                   : u": " + port + u" answered, but not as a tracker entering setup";
+    text +=
+        u". Check:\n"
+        u"- the port: 'ornixcfg ports' lists the serial ports, 'ornixcfg detect' finds the "
+        u"tracker's\n";
+    text += handshake_failed ? u"- the power switch: switch the tracker off and on while \"Please "
+                               u"restart ORNIX\" shows\n"
+                             : u"- the power switch: the tracker must be on\n";
+    text += u"- the cable: plugged in at both ends";
+    return text;
 }
 
 Session::~Session() {
@@ -113,7 +150,7 @@ Session::~Session() {
 
 void Session::echo_status() {
     const std::u16string& status = program.window.status_line.caption();
-    if (status == last_status_) return;
+    if (status == last_status_ || quiet()) return;
     // Appended text (a failure below the handshake text, one more read error) is printed on
     // its own; a replaced text whole.
     std::u16string_view shown = status;
@@ -142,20 +179,6 @@ void Session::clear_progress() {
     if (!progress_shown_) return;
     std::cerr << "\r\x1b[K" << std::flush;
     progress_shown_ = false;
-}
-
-bool save_configuration(app::Program& p, const std::string& target) {
-    if (!is_standard_output(target)) return app::save_to_path(p.window, path_argument(target));
-    // The same checks and note as a save to a file.
-    if (auto message = app::save_check(p.window)) {
-        p.window.show_status(*message);
-        return false;
-    }
-    const std::string bytes = app::file_bytes(p.window);
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    if (auto left_out = domain::check_mic_e_message(p.window)) p.window.show_status(*left_out);
-    return true;
 }
 
 }  // namespace ornix::programs

@@ -28,7 +28,7 @@ class CountingPort : public base::SerialPort {
     void set_buffer_sizes(int in_size, int out_size) override {
         port_.set_buffer_sizes(in_size, out_size);
     }
-    void open() override { port_.open(); }
+    void open() override;
     void close() override { port_.close(); }
     bool is_open() const override { return port_.is_open(); }
     void write(std::string_view bytes) override;
@@ -37,6 +37,8 @@ class CountingPort : public base::SerialPort {
 
     std::uint64_t bytes_out = 0;
     std::uint64_t bytes_in = 0;
+    // Whether the port was ever opened.
+    bool opened = false;
 
   private:
     base::SerialPort& port_;
@@ -95,26 +97,23 @@ class Session {
     bool run(const std::function<app::Outcome()>& dialogue);
     // How the last dialogue ended.
     const app::Outcome& outcome() const { return outcome_; }
-    // The exit status once a step has failed: 1, or, when a signal ended it, 128 + the signal,
-    // after the progress line is cleared, the port closed and, when given, what the device may
-    // now hold is said.
+    // The exit status once a step has failed: 1 after the error is said (with what to check
+    // when nothing answered), or, when a signal ended it, 128 + the signal, after the port is
+    // closed and, when given, what the device may now hold is said.
     int failure_exit(const char* after_signal_note);
 
   private:
+    std::u16string failure_text();
     void echo_status();
     void draw_progress();
     void clear_progress();
 
     std::string task_;
-    bool terminal_;
+    bool progress_;
     std::uint32_t started_ms_;
     bool progress_shown_ = false;
     std::u16string last_status_;
     app::Outcome outcome_;
 };
-
-// Saves the editor as a configuration file at target, or to stdout for "" and "-". On
-// failure the status line says why and false is returned.
-bool save_configuration(app::Program& p, const std::string& target);
 
 }  // namespace ornix::programs

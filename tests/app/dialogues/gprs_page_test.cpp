@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/config_file.h"
 #include "app/link/serial_control.h"
 #include "app/program/program.h"
 #include "base/platform/text.h"
@@ -156,11 +157,11 @@ TEST_F(GprsPageTest, SelectingTheGprsPageSwitchesTheLinkToTheModuleAndQueriesIt)
     EXPECT_TRUE(w.tabs.tab_enabled(0));
     EXPECT_TRUE(port.is_open());
     // The connection reply arrived during the sequence's last wait.
-    EXPECT_EQ(during, shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580"));
+    EXPECT_EQ(during, shown("NOCALL", "9", "12960", "asia.aprs2.net", "14580"));
 
     host.run_pending();
     // The APN reply fills its boxes; they stay disabled with the box unticked.
-    EXPECT_EQ(page_of(w), shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580", "CMNET"));
+    EXPECT_EQ(page_of(w), shown("NOCALL", "9", "12960", "asia.aprs2.net", "14580", "CMNET"));
     const std::u16string& monitor = w.gprs_monitor.text();
     EXPECT_EQ(monitor.substr(0, 16), u"Start read......");
     EXPECT_NE(monitor.find(u"\r\n+CIPSTART: \"TCP\", \"asia.aprs2.net\", 14580\r\nOK\r\n"),
@@ -261,7 +262,7 @@ TEST_F(GprsPageTest, ReadSetsTheModuleUpAndQueriesIt) {
     EXPECT_FALSE(read_enabled_during);
     EXPECT_TRUE(w.gprs_read_button.enabled());
     host.run_pending();
-    EXPECT_EQ(page_of(w), shown("NOCALL", "9", "13023", "asia.aprs2.net", "14580", "CMNET"));
+    EXPECT_EQ(page_of(w), shown("NOCALL", "9", "12960", "asia.aprs2.net", "14580", "CMNET"));
     EXPECT_EQ(w.gprs_monitor.text().substr(0, 16), u"Start read......");
 }
 
@@ -285,7 +286,7 @@ TEST_F(GprsPageTest, APortThatCannotBeOpenedStopsEverySequenceBeforeItSends) {
         {"Read", [&] { w.gprs_read_button.click(); }},
         {"Save and Write",
          [&] {
-             fill_page(u"NOCALL", u"9", u"13023", u"euro.aprs2.net");
+             fill_page(u"NOCALL", u"9", u"12960", u"euro.aprs2.net");
              w.gprs_write_button.click();
          }},
         {"RF RADIO page", [&] { w.tabs.select(0); }},
@@ -339,7 +340,7 @@ TEST_F(GprsPageTest, APortClosedUnderASequenceEndsItWithoutWritingFurther) {
 
 TEST_F(GprsPageTest, SaveAndWriteSendsTheSixteenStepsInOrder) {
     enter_gprs_page();
-    fill_page(u"NOCALL", u"9", u"13023", u"euro.aprs2.net");
+    fill_page(u"NOCALL", u"9", u"12960", u"euro.aprs2.net");
     w.apn_enabled.set_value(1);
     w.apn.set_text(u"internet");
     w.apn_user.set_text(u"guest");
@@ -368,10 +369,10 @@ TEST_F(GprsPageTest, SaveAndWriteSendsTheSixteenStepsInOrder) {
                   write_at(login, "39"),
                   write_at(login, "207061737320"),
                   write_at(login, "31"),
-                  write_at(login, "33"),
-                  write_at(login, "30"),
                   write_at(login, "32"),
-                  write_at(login, "33"),
+                  write_at(login, "39"),
+                  write_at(login, "36"),
+                  write_at(login, "30"),
                   write_at(login, hex(" vers ORNIX GPRS Filter b/ORNIX\r\n")),
                   write_at(login, "\"\r\n"),
                   write_at(t0 + 1118, "AT+CIPSCONT=0,\"TCP\",\"euro.aprs2.net\",14580,2,C\r\n"),
@@ -389,11 +390,11 @@ TEST_F(GprsPageTest, SaveAndWriteSendsTheSixteenStepsInOrder) {
     // as the module reports them; the APN box stays unticked.
     EXPECT_EQ(tracker.record("29"), "29=NOCALL-9");
     const sim::ModuleSettings& module = tracker.module().settings();
-    EXPECT_EQ(module.login_line, "user NOCALL-9 pass 13023 vers ORNIX GPRS Filter b/ORNIX\r\n");
+    EXPECT_EQ(module.login_line, "user NOCALL-9 pass 12960 vers ORNIX GPRS Filter b/ORNIX\r\n");
     EXPECT_EQ(module.server, "euro.aprs2.net");
     EXPECT_EQ(module.apn, "internet");
     EXPECT_EQ(page_of(w),
-              shown("NOCALL", "9", "13023", "euro.aprs2.net", "14580", "internet", "guest", "pw"));
+              shown("NOCALL", "9", "12960", "euro.aprs2.net", "14580", "internet", "guest", "pw"));
 }
 
 // Everything the write sent, by what it is.
@@ -444,13 +445,10 @@ TEST_F(GprsPageTest, SaveAndWriteSendsThePageAsItStands) {
          "user NOCALL-9 pass 12960" + tail, 1 + 8 + 1 + 5 + 2},
         {"empty SSID keeps the dash", u"NOCALL", u"", u"12960", u"14580", 1, "29=NOCALL-\r\n",
          "user NOCALL- pass 12960" + tail, 1 + 7 + 1 + 5 + 2},
-        {"empty passcode: two spaces before vers", u"N0CALL", u"15", u"", u"14580", 0,
-         "29=N0CALL-15\r\n", "user N0CALL-15 pass  vers ORNIX GPRS Filter b/ORNIX\r\n",
-         1 + 9 + 1 + 0 + 2},
-        {"empty callsign", u"", u"1", u"1", u"14580", 0, "29=-1\r\n", "user -1 pass 1" + tail,
-         1 + 2 + 1 + 1 + 2},
-        {"another port in the PORT box", u"AB1CD", u"7", u"4321", u"8080", 0, "29=AB1CD-7\r\n",
-         "user AB1CD-7 pass 4321" + tail, 1 + 7 + 1 + 4 + 2},
+        {"receive only", u"N0CALL", u"15", u"-1", u"14580", 0, "29=N0CALL-15\r\n",
+         "user N0CALL-15 pass -1" + tail, 1 + 9 + 1 + 2 + 2},
+        {"another port in the PORT box", u"AB1CD", u"7", u"18403", u"8080", 0, "29=AB1CD-7\r\n",
+         "user AB1CD-7 pass 18403" + tail, 1 + 7 + 1 + 5 + 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -473,6 +471,139 @@ TEST_F(GprsPageTest, SaveAndWriteSendsThePageAsItStands) {
         EXPECT_EQ(seen.apn_command, c.apn_ticked == 1);
         EXPECT_EQ(tracker.module().settings().login_line, c.login_line);
     }
+}
+
+// ---- the login ----
+
+// The page monitor's lines that hold something: the module's echo ends lines with a CR, an LF
+// or both.
+std::vector<std::u16string> monitor_lines(const MainWindow& w) {
+    std::vector<std::u16string> lines(1);
+    for (char16_t ch : w.gprs_monitor.text()) {
+        if (ch != u'\r' && ch != u'\n') {
+            lines.back() += ch;
+        } else if (!lines.back().empty()) {
+            lines.emplace_back();
+        }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::size_t passcode_notes(const MainWindow& w) {
+    std::size_t notes = 0;
+    for (const auto& line : monitor_lines(w)) notes += line.starts_with(u"Passcode of ");
+    return notes;
+}
+
+TEST_F(GprsPageTest, TypingACallsignFillsInItsPasscodeAndSaysSo) {
+    enter_gprs_page();
+    // The callsign and SSID changed as a user does, the passcode left alone.
+    w.gprs_callsign.set_text(u"");
+    w.gprs_callsign.type(u"dz1abcd");
+    w.gprs_callsign.type(base::kBackspace);
+    w.gprs_ssid.set_text(u"7");
+
+    EXPECT_EQ(w.passcode.text(), u"17594");
+    // One note however many keys: the last takes the place of the others.
+    EXPECT_EQ(monitor_lines(w).back(), u"Passcode of DZ1ABC computed: 17594");
+    EXPECT_EQ(passcode_notes(w), 1u) << base::to_utf8(w.gprs_monitor.text());
+
+    w.gprs_write_button.click();
+    EXPECT_EQ(tracker.module().settings().login_line,
+              "user DZ1ABC-7 pass 17594 vers ORNIX GPRS Filter b/ORNIX\r\n");
+    EXPECT_EQ(monitor_lines(w).back(), u"Save and Write: done");
+}
+
+TEST_F(GprsPageTest, RepliesAndFilesShowThePasscodeTheyHold) {
+    // A module and a file that hold a login the server does not verify.
+    sim::ModuleSettings module;
+    module.login_line = "user DZ1ABC-7 pass 13023 vers ORNIX GPRS Filter b/ORNIX\r\n";
+    tracker = sim::VirtualTracker({.module = module});
+    enter_gprs_page();
+    EXPECT_EQ(page_of(w), shown("DZ1ABC", "7", "13023", "asia.aprs2.net", "14580", "CMNET"));
+    EXPECT_EQ(passcode_notes(w), 0u);
+
+    reset_gprs_page(w);
+    // Record 30 before 29, as a file edited by hand may have it.
+    const std::string file = "[PELTA]\r\n30=13023\r\n29=DZ1ABC-7\r\n<end>\r\n";
+    load_bytes(w, folder.path() / "hand.ini", file);
+    EXPECT_EQ(w.gprs_callsign.text(), u"DZ1ABC");
+    EXPECT_EQ(w.passcode.text(), u"13023");
+    EXPECT_EQ(passcode_notes(w), 0u);
+}
+
+TEST_F(GprsPageTest, SaveAndWriteRefusesALoginTheServerWouldNotVerify) {
+    struct Case {
+        const char* what;
+        std::u16string callsign, passcode;
+        std::u16string reason;
+    };
+    const Case cases[] = {
+        // The fault as found: a new callsign written with the old passcode.
+        {"another callsign's passcode", u"DZ1ABC", u"12960",
+         u"The passcode 12960 is not the one of DZ1ABC: that is 17594, or -1 to receive only"},
+        {"no passcode", u"DZ1ABC", u"",
+         u"No passcode: the one of DZ1ABC is 17594, or -1 to receive only"},
+        {"no callsign", u"", u"-1", u"The login needs a callsign"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter_gprs_page();
+        fill_page(c.callsign, u"7", c.passcode, u"euro.aprs2.net");
+        w.show_status(u"Read successfully");
+        const std::string login_before = tracker.module().settings().login_line;
+
+        w.gprs_write_button.click();
+
+        EXPECT_TRUE(new_events().empty());
+        EXPECT_EQ(tracker.module().settings().login_line, login_before);
+        // Said where the user is, on the GPRS page; the RF RADIO page's status line keeps its
+        // own text.
+        EXPECT_EQ(monitor_lines(w).back(), u"Save and Write failed: " + c.reason);
+        EXPECT_EQ(w.status_line.caption(), u"Read successfully");
+        EXPECT_FALSE(program.last_outcome->ok());
+    }
+}
+
+TEST_F(GprsPageTest, TheMonitorNeverShowsTheApnPassword) {
+    tracker = sim::VirtualTracker(
+        {.module = {.apn = "internet", .apn_user = "user1", .apn_password = "s3cret"}});
+    // Watched at every change: the monitor empties itself past 2000 characters.
+    bool shown_in_clear = false;
+    w.gprs_monitor.on_change.connect([&] {
+        shown_in_clear =
+            shown_in_clear || w.gprs_monitor.text().find(u"s3cret") != std::u16string::npos;
+    });
+
+    enter_gprs_page();
+    EXPECT_NE(w.gprs_monitor.text().find(u"+CSTT: \"internet\", \"user1\", \"******\"\r\n"),
+              std::u16string::npos)
+        << base::to_utf8(w.gprs_monitor.text());
+    // The field itself holds the password: Save and Write sends it back unchanged.
+    EXPECT_EQ(w.apn_password.text(), u"s3cret");
+
+    // A module that echoes the commands it is sent, the APN command too.
+    port.connect([&](test::VirtualSerialPort& p, const PortEvent& write) {
+        p.arrive(write.at_ms + 1, write.bytes);
+        for (auto& reply : tracker.write(write.bytes, write.baud, write.at_ms)) {
+            p.arrive(reply.at_ms, std::move(reply.bytes));
+        }
+    });
+    w.apn_enabled.set_value(1);
+    w.gprs_write_button.click();
+    host.run_pending();
+    EXPECT_EQ(tracker.module().settings().apn_password, "s3cret");
+    EXPECT_NE(w.gprs_monitor.text().find(u"AT+CSTT=\"internet\",\"user1\",\"******\"\r\n"),
+              std::u16string::npos)
+        << base::to_utf8(w.gprs_monitor.text());
+
+    // A reply split between two arrivals.
+    port.arrive(host.now_ms() + 5, "+CSTT: \"internet\", \"user1\", \"s3");
+    port.arrive(host.now_ms() + 10, "cret\"\r\n");
+    host.run_pending();
+    EXPECT_TRUE(w.gprs_monitor.text().ends_with(u"\"******\"\r\n"));
+    EXPECT_FALSE(shown_in_clear);
 }
 
 TEST_F(GprsPageTest, AfterTheWriteOnlyTheModulesRepliesRefillThePage) {

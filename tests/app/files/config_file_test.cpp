@@ -223,7 +223,8 @@ TEST(ConfigFileSave, AFolderThatCannotBeWrittenIsReported) {
 
     EXPECT_FALSE(save_to_path(w, folder.path() / "plain" / "mine.ini"));
 
-    EXPECT_EQ(utf8(w.status_line.caption()), "Cannot create mine.ini: Not a directory");
+    EXPECT_EQ(utf8(w.status_line.caption()),
+              "Cannot create mine.ini: " + (folder.path() / "plain").string() + " is not a folder");
 }
 
 TEST(ConfigFileSave, AReadOnlyFolderLeavesTheExistingFile) {

@@ -115,7 +115,8 @@ TEST(Receive, EventsOfTheSerialPort) {
     test::TempFolder folder;
     test::VirtualHost host;
     app::Program p(host, folder.path());
-    WriteCommSet(p.settings_file(), u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048", u"2048");
+    write_port_settings(p.settings_file(), u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048",
+                        u"2048");
     // The tracker talks as soon as the port opens: the first 200 ms are discarded.
     host.serial().connect([](test::VirtualSerialPort&, const test::PortEvent&) {});
     start_port(p, Speed::baud9600);

@@ -32,6 +32,16 @@ TEST(InputRules, KeyFiltersLimitsAndTrim) {
     w.delay_time.type(base::kBackspace);
     EXPECT_EQ(w.delay_time.text(), u"1");
 
+    // The passcode takes a "-" in front only, for -1: a station that only receives.
+    w.passcode.type(u"1-2");
+    EXPECT_EQ(w.passcode.text(), u"12");
+    w.passcode.set_text(u"");
+    w.passcode.type(u"--1-");
+    EXPECT_EQ(w.passcode.text(), u"-1");
+    w.passcode.set_caret(0);
+    w.passcode.type(u'-');
+    EXPECT_EQ(w.passcode.text(), u"-1");
+
     w.path1.type(u"non");
     EXPECT_EQ(w.path1.text(), u"NON");
     EXPECT_TRUE(w.path1_hops.enabled());  // "NON" is not "Non": the path counts as set

@@ -27,6 +27,9 @@ TEST_F(TraceFixture, EachChunkHasItsTimeDirectionBaudHexAndText) {
               "    63.512 >   9600 30 30 3D 4E 4F 43 41 4C 4C 2D 39 7C 57 49 44 45 "
               "|00=NOCALL-9|WIDE|\n"
               "                    31 2D 31 0D 0A                                  |1-1..|\n");
+    // The header names the unit of the time column.
+    EXPECT_TRUE(SerialTrace::header().starts_with("# serial trace: seconds since"))
+        << SerialTrace::header();
 }
 
 TEST_F(TraceFixture, NothingIsRecordedForAnEmptyChunk) {

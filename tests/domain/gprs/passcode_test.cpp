@@ -53,7 +53,9 @@ TEST(LoginChecks, RefuseWhatTheModuleCannotTake) {
         {u"N0CALL", u"-1", u"", false},
         {u"N0CALL", u"1a", u"", false},
         {u"N0CALL", u"", u"1302a", false},
-        {u"N0CALL", u"", u"-1", false},
+        {u"N0CALL", u"", u"-1", true},  // receive only
+        {u"N0CALL", u"", u"-2", false},
+        {u"N0CALL", u"", u"-13", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(!check_login(c.callsign, c.ssid, c.passcode), c.accepted)
@@ -61,13 +63,28 @@ TEST(LoginChecks, RefuseWhatTheModuleCannotTake) {
     }
 }
 
-TEST(LoginChecks, AWrongPasscodeNamesTheRightOne) {
-    EXPECT_EQ(passcode_mismatch(u"N0CALL", u"13023"), std::nullopt);
-    EXPECT_EQ(passcode_mismatch(u"dz1abc", u"17594"), std::nullopt);
-    EXPECT_EQ(passcode_mismatch(u"N0CALL", u""), std::nullopt);
-    EXPECT_EQ(passcode_mismatch(u"N0CALL", u"12345"),
-              u"The passcode 12345 is not the one of N0CALL: that is 13023");
-    EXPECT_TRUE(passcode_mismatch(u"N0CALL", u"013023"));
+TEST(LoginChecks, APasscodeTheServerWouldNotVerifyIsRefusedNamingTheRightOne) {
+    struct Case {
+        std::u16string callsign, passcode;
+        std::optional<std::u16string> refused;
+    };
+    const Case cases[] = {
+        {u"N0CALL", u"13023", std::nullopt},
+        {u"dz1abc", u"17594", std::nullopt},
+        {u"DZ1ABC", u"-1", std::nullopt},  // receive only
+        {u"DZ1ABC", u"13023",
+         u"The passcode 13023 is not the one of DZ1ABC: that is 17594, or -1 to receive only"},
+        {u"N0CALL", u"", u"No passcode: the one of N0CALL is 13023, or -1 to receive only"},
+        // The module sends the text as it stands.
+        {u"N0CALL", u"013023",
+         u"The passcode 013023 is not the one of N0CALL: that is 13023, or -1 to receive only"},
+        {u"", u"29666", u"The login needs a callsign"},
+        {u"", u"-1", u"The login needs a callsign"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_passcode_matches(c.callsign, c.passcode), c.refused)
+            << base::to_utf8(c.callsign + u"/" + c.passcode);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class PortSettingsTest : public ::testing::Test {
 };
 
 TEST_F(PortSettingsTest, ReadConfigSetOnComThreeCreatesTheFile) {
-    WriteCommSet(file_, u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048", u"2048");
+    write_port_settings(file_, u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048", u"2048");
     EXPECT_EQ(file_.filename(), "VURComm.ini");
     EXPECT_EQ(file_bytes(file_),
               "[VURComm]\r\n"
@@ -41,9 +41,9 @@ TEST_F(PortSettingsTest, ReadConfigSetOnComThreeCreatesTheFile) {
 }
 
 TEST_F(PortSettingsTest, LaterWritesReplaceValuesInPlace) {
-    WriteCommSet(file_, u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048", u"2048");
+    write_port_settings(file_, u"COM3", u"9600", u"1", u"n", u"8", u"0", u"2048", u"2048");
     write_ini(u"VURComm", u"Comment", u"kept", file_);
-    WriteCommSet(file_, u"/dev/ttyUSB0", u"4800", u"2", u"e", u"7", u"1", u"512", u"1024");
+    write_port_settings(file_, u"/dev/ttyUSB0", u"4800", u"2", u"e", u"7", u"1", u"512", u"1024");
     EXPECT_EQ(file_bytes(file_),
               "[VURComm]\r\n"
               "par5=/dev/ttyUSB0\r\n"

@@ -16,60 +16,6 @@ namespace {
 
 using app::ControlSpec;
 
-// The catalogue name of the control a focused widget belongs to (the line edit of a combo
-// box belongs to the combo box).
-std::string control_of(const WindowView& view, QWidget* focused) {
-    for (QWidget* w = focused; w; w = w->parentWidget()) {
-        for (const ControlSpec& spec : app::catalogue()) {
-            if (widget_of(view, spec) == w) return spec.name;
-        }
-    }
-    return "?";
-}
-
-// The controls Tab visits from a start, once round.
-std::vector<std::string> tab_round(const WindowView& view, QWidget* start) {
-    start->setFocus(Qt::TabFocusReason);
-    std::vector<std::string> visited{control_of(view, QApplication::focusWidget())};
-    for (int i = 0; i < 200; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        std::string name = control_of(view, QApplication::focusWidget());
-        if (name == visited.front()) break;
-        visited.push_back(name);
-    }
-    return visited;
-}
-
-bool contains_run(const std::vector<std::string>& all, const std::vector<std::string>& run) {
-    return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
-}
-
-TEST_F(GuiTest, TabGoesFrameByFrameInReadingOrder) {
-    const auto visited = tab_round(view, widget("callsign"));
-    std::string all;
-    for (const auto& name : visited) all += name + " ";
-    SCOPED_TRACE(all);
-    // "Main" row by row, the hop boxes beside their paths.
-    EXPECT_TRUE(contains_run(
-        visited, {"callsign", "ssid", "path1", "path1_hops", "symbol", "path2", "path2_hops",
-                  "symbol_table", "path3", "path3_hops", "mic_e", "ptt_delay"}));
-    // "Config" then Exit, the disabled Write Config skipped.
-    EXPECT_TRUE(contains_run(visited, {"com_port", "read_button", "load_file_button",
-                                       "load_default_button", "save_file_button", "exit_button"}));
-    EXPECT_LT(std::find(visited.begin(), visited.end(), "callsign") - visited.begin(),
-              std::find(visited.begin(), visited.end(), "comment") - visited.begin());
-    // Nothing hidden and nothing but the option buttons of a group visited twice.
-    for (const char* hidden :
-         {"monitor", "high_altitude", "gprs_callsign", "gprs_write_button", "?"}) {
-        EXPECT_EQ(std::count(visited.begin(), visited.end(), hidden), 0) << hidden;
-    }
-    EXPECT_EQ(std::count(visited.begin(), visited.end(), "decode_output"), 3);
-    auto sorted = visited;
-    std::erase(sorted, "decode_output");
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-}
-
 TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
     auto* tabs = widget<QTabWidget>("tabs");
     for (int page = 0; page < tabs->count(); ++page) {
@@ -96,6 +42,41 @@ TEST_F(GuiTest, AccessKeysAreUniquePerPageAndWork) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     // An access key presses the button visibly first.
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Default Load Successed"; }));
+}
+
+TEST_F(GuiTest, AnAccessKeyOnBothPagesDoesTheSameThingOnBoth) {
+    struct Key {
+        int page;
+        QKeySequence key;
+        QString caption;
+    };
+    std::vector<Key> keys;
+    for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind != base::Kind::button || window.find(spec.name)->page < 0) continue;
+        const QString text = qobject_cast<QPushButton*>(widget(spec.name))->text();
+        keys.push_back({window.find(spec.name)->page, QKeySequence::mnemonic(text),
+                        QString(text).remove(QLatin1Char('&'))});
+    }
+    for (const Key& a : keys) {
+        for (const Key& b : keys) {
+            if (a.page == b.page || a.key != b.key) continue;
+            // "Read" and "Read Config" both read; "Save to file" and "Save and Write" do not
+            // both save a file.
+            EXPECT_TRUE(a.caption.startsWith(b.caption) || b.caption.startsWith(a.caption))
+                << a.caption.toStdString() << " and " << b.caption.toStdString();
+        }
+    }
+
+    // No port chosen: the page and the write reach no device.
+    window.com_port.set_text(u"");
+    widget<QTabWidget>("tabs")->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.gprs_monitor.text().find(u"Read failed") != std::u16string::npos; }));
+    widget("gprs_callsign")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window.gprs_monitor.text().find(u"Save and Write failed") != std::u16string::npos;
+    }));
 }
 
 TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {

@@ -15,7 +15,6 @@
 #include <map>
 #include <string>
 
-#include "app/link/receive.h"
 #include "gui_fixture.h"
 #include "hosts/gui/model_widgets.h"
 
@@ -72,46 +71,18 @@ TEST_F(GuiTest, HopBoxesAreDrawnAboveTheMainFrame) {
     }
 }
 
-TEST_F(GuiTest, FramesTabsAndInputsCarryTheirCaptions) {
+TEST_F(GuiTest, FramesAndTabsCarryTheirCaptions) {
     for (const ControlSpec& spec : app::catalogue()) {
+        if (spec.kind != Kind::frame) continue;
         SCOPED_TRACE(spec.name);
-        QWidget* w = widget_of(view, spec);
-        if (spec.kind == Kind::frame) {
-            EXPECT_EQ(qobject_cast<QGroupBox*>(w)->title(), q(spec.caption));
-        }
-        if (spec.kind == Kind::text_box || spec.kind == Kind::combo_box ||
-            spec.kind == Kind::slider) {
-            EXPECT_FALSE(w->accessibleName().isEmpty());
-        }
+        EXPECT_EQ(qobject_cast<QGroupBox*>(widget_of(view, spec))->title(), q(spec.caption));
     }
     auto* tabs = widget<QTabWidget>("tabs");
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "R&F RADIO");
     EXPECT_EQ(tabs->tabText(1), "&GPRS SETUP");
-    const std::pair<const char*, const char*> names[] = {
-        {"callsign", "Callsign (Main)"},
-        {"transmit_mode", "Trans Mode"},
-        {"rx_volume", "Rx"},
-        {"virtual_gps_report", "Virtual GPS"},
-        {"backlight", "Backlight"},
-        {"turn_time", "Turn time"},
-        {"read_button", "Read Config"},
-        {"server", "Server:"},
-        {"apn", "APN"},
-    };
-    for (const auto& [name, caption] : names) EXPECT_EQ(widget(name)->accessibleName(), caption);
     EXPECT_EQ(widget<QLineEdit>("apn_password")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(widget<QLineEdit>("apn")->echoMode(), QLineEdit::Normal);
-    // Names an assistive reader can tell apart: a caption used twice takes its frame's.
-    std::map<QString, std::string> seen;
-    for (const ControlSpec& spec : app::catalogue()) {
-        QWidget* w = widget_of(view, spec);
-        if (w->accessibleName().isEmpty() || spec.kind == Kind::label) continue;
-        auto [it, fresh] = seen.emplace(w->accessibleName(), spec.name);
-        EXPECT_TRUE(fresh || spec.kind == Kind::option_group)
-            << spec.name << " and " << it->second << ": " << w->accessibleName().toStdString();
-    }
-    EXPECT_EQ(widget("passcode")->accessibleName(), "Pass (GPRS CONFIG)");
 }
 
 TEST_F(GuiTest, DisabledControlsAreGreyedAndEveryWidgetMirrorsItsControl) {
@@ -320,34 +291,6 @@ TEST_F(GuiTest, TheMonitorKeepsItsLastLineInViewOnceWidened) {
     EXPECT_TRUE(monitor->isHidden());
 }
 
-TEST_F(GuiTest, OnAScreenSmallerThanTheFormTheWindowScrollsToWhatHasFocus) {
-    // The window as the screen allows it: smaller than the form.
-    view.resize(view.designed_size() / 2);
-    QWidget* exit = widget("exit_button");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exit->visibleRegion().isEmpty(); }));
-    exit->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !exit->visibleRegion().isEmpty(); }));
-    EXPECT_EQ(exit->visibleRegion().boundingRect(), exit->rect());
-}
-
-// The tab bar is as wide as the form: taking focus it shows its current tab, where it would
-// otherwise be centred and cut off the left edge of the form.
-TEST_F(GuiTest, ATabBarTakingFocusOnAScreenSmallerThanTheFormShowsItsCurrentTab) {
-    view.resize(view.designed_size() / 2);
-    auto* bar = widget<QTabWidget>("tabs")->tabBar();
-    ASSERT_GT(bar->width(), view.width());
-    for (int page : {1, 0}) {
-        window.tabs.set_current_page(page);
-        bar->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
-        const QRect tab = bar->tabRect(bar->currentIndex());
-        EXPECT_EQ(bar->visibleRegion().intersected(tab), QRegion(tab)) << page;
-        EXPECT_TRUE(bar->visibleRegion().contains(QPoint(0, tab.center().y()))) << page;
-        widget("exit_button")->setFocus(Qt::TabFocusReason);
-    }
-}
-
-// What arrives for the page not shown is laid out when that page is shown.
 // The page not shown at start is built when it is first shown: its widgets show with it, mirror
 // their controls, take their place in the tab chain, and the page has its progress bar.
 TEST_F(GuiTest, ThePageNotShownAtStartIsBuiltWhenFirstShown) {
@@ -371,22 +314,6 @@ TEST_F(GuiTest, ThePageNotShownAtStartIsBuiltWhenFirstShown) {
     EXPECT_TRUE(QApplication::focusWidget() == ssid ||
                 ssid->isAncestorOf(QApplication::focusWidget()));
     QApplication::processEvents();  // the monitor shows what the page's read logged
-    expect_view_mirrors(view, window);
-}
-
-TEST_F(GuiTest, AFieldOnThePageNotShownFollowsItsControlOnceShown) {
-    window.tabs.set_current_page(1);
-    auto* callsign = edit("callsign");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !callsign->isVisible(); }));
-
-    app::receive_bytes(program.link, window, "01=DL1ABC\r\n");
-    QApplication::processEvents();
-    EXPECT_EQ(window.callsign.text(), u"DL1ABC");
-
-    window.tabs.set_current_page(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return callsign->isVisible(); }));
-    EXPECT_EQ(callsign->text(), QStringLiteral("DL1ABC"));
-    QApplication::processEvents();  // the monitors show what switching pages logged
     expect_view_mirrors(view, window);
 }
 

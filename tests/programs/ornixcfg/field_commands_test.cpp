@@ -185,25 +185,32 @@ TEST(FieldCommands, DetectReportsThePortThatAppears) {
     EXPECT_EQ(none.out, "");
 }
 
+// With --prefix-port each line on standard error names its tracker's port.
 TEST(FieldCommands, TwoTrackersAreWrittenSideBySide) {
     TempFolder folder;
     const auto base = defaults_file(folder);
     Simulator first, second;
-    int fds[4];
-    pid_t a = ornix::test::spawn(ornixcfg(folder, {"write", "--verify", "--port", first.device(),
-                                                   base, "--set", kCallsign + "=DZ1AAA"}),
-                                 fds[0], fds[1]);
-    pid_t b = ornix::test::spawn(ornixcfg(folder, {"write", "--verify", "--port", second.device(),
-                                                   base, "--set", kCallsign + "=DZ1BBB"}),
-                                 fds[2], fds[3]);
-    int status_a = 0, status_b = 0;
-    waitpid(a, &status_a, 0);
-    waitpid(b, &status_b, 0);
-    for (int fd : fds) close(fd);
-    EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0);
-    EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
-    for (const auto& [device, callsign] :
-         {std::pair{first.device(), "DZ1AAA"}, std::pair{second.device(), "DZ1BBB"}}) {
+    const std::pair<std::string, std::string> trackers[] = {{first.device(), "DZ1AAA"},
+                                                            {second.device(), "DZ1BBB"}};
+    Outcome outcomes[2];
+    std::vector<std::thread> writes;
+    for (int i = 0; i < 2; ++i) {
+        writes.emplace_back([&, i] {
+            outcomes[i] = run(
+                ornixcfg(folder, {"write", "--verify", "--prefix-port", "--port", trackers[i].first,
+                                  base, "--set", kCallsign + "=" + trackers[i].second}));
+        });
+    }
+    for (auto& write : writes) write.join();
+    for (int i = 0; i < 2; ++i) {
+        const auto& [device, callsign] = trackers[i];
+        const Outcome& written = outcomes[i];
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_TRUE(has(written.err, device + ": Write successful !\n")) << written.err;
+        for (std::size_t at = 0; at < written.err.size(); at = written.err.find('\n', at) + 1) {
+            EXPECT_EQ(written.err.compare(at, device.size() + 2, device + ": "), 0)
+                << written.err.substr(at, written.err.find('\n', at) - at);
+        }
         Outcome read = run(ornixcfg(folder, {"read", "--json", "--port", device}));
         EXPECT_TRUE(has(read.out, "\"" + kCallsign + "\": \"" + callsign + "\"")) << read.out;
     }

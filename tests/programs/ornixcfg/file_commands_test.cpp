@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ornix::test::file_bytes;
+using ornix::test::input_from;
 using ornix::test::ornixcfg;
 using ornix::test::Outcome;
 using ornix::test::run;
@@ -74,7 +75,39 @@ TEST(OrnixcfgFiles, ShowOfAFileWithOddValuesPrintsItAndFails) {
     EXPECT_EQ(shown.status, 1);
     EXPECT_NE(shown.out.find("callsign=AB1\n"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("frequency=439.1250\n"), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.err, "Some settings of odd.ini could not be applied, the first in line 1\n");
+    EXPECT_EQ(shown.err, "ornixcfg: Some settings of " + file.string() +
+                             " could not be applied, the first in line 1\n");
+}
+
+// "-" reads standard input: the same output as naming the file.
+TEST(OrnixcfgFiles, ADashReadsStandardInput) {
+    TempFolder folder;
+    const auto json = folder.path() / "fields.json";
+    write_bytes(json, run(ornixcfg(folder, {"show", "--json", kDefaultsFile.string()})).out);
+    const auto odd = folder.path() / "odd.ini";
+    write_bytes(odd, "01=AB1\r\n16=439.1250\r\n");
+    const std::pair<fs::path, std::vector<std::string>> cases[] = {
+        {kDefaultsFile, {"show", "-"}},
+        {kDefaultsFile, {"show", "--fields", "-"}},
+        {odd, {"show", "-"}},
+        {json, {"import", "-"}},
+        {odd, {"diff", kDefaultsFile.string(), "-"}},
+    };
+    for (const auto& [input, args] : cases) {
+        std::vector<std::string> named = args;
+        std::replace(named.begin(), named.end(), std::string("-"), input.string());
+        const Outcome from_file = run(ornixcfg(folder, named));
+        const Outcome from_input = run(input_from(input.string(), ornixcfg(folder, args)));
+
+        EXPECT_EQ(from_input.status, from_file.status) << args[0] << from_input.err;
+        EXPECT_EQ(from_input.out, from_file.out) << args[0];
+        EXPECT_FALSE(from_input.out.empty()) << args[0];
+    }
+    // What could not be applied is named as standard input.
+    Outcome shown = run(input_from(odd.string(), ornixcfg(folder, {"show", "-"})));
+    EXPECT_EQ(shown.err,
+              "ornixcfg: Some settings of standard input could not be applied, the first in "
+              "line 1\n");
 }
 
 TEST(OrnixcfgFiles, DiffNamesTheSettingsThatDiffer) {
@@ -116,7 +149,7 @@ TEST(OrnixcfgFiles, WhatIsNotASettingsFileIsRefusedBeforeAPortIsOpened) {
     for (const auto& [name, bytes] : inputs) {
         const auto file = folder.path() / (std::string(name) + ".ini");
         write_bytes(file, bytes);
-        const std::string message = std::string(name) + ".ini: not an ORNIX settings file\n";
+        const std::string message = file.string() + ": not an ORNIX settings file\n";
 
         Outcome shown = run(ornixcfg(folder, {"show", file.string()}));
         // No port is opened: a missing device would otherwise be the complaint.
@@ -125,22 +158,34 @@ TEST(OrnixcfgFiles, WhatIsNotASettingsFileIsRefusedBeforeAPortIsOpened) {
 
         EXPECT_EQ(shown.status, 1) << name;
         EXPECT_EQ(shown.out, "") << name;
-        EXPECT_EQ(shown.err, message) << name;
+        EXPECT_EQ(shown.err, "ornixcfg: " + message) << name;
         EXPECT_EQ(written.status, 1) << name;
         EXPECT_EQ(written.err, "ornixcfg: " + message) << name;
     }
 }
 
+// The error names the file by its whole path, also when it was given relative to the current
+// folder, and is the one line on standard error.
 TEST(OrnixcfgFiles, AMissingFileFailsTheSameForEveryCommand) {
     TempFolder folder;
-    const std::string missing = (folder.path() / "nosuch.ini").string();
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"show", missing}, {"write", "--port", "/dev/ornix-no-such-port", missing}}) {
-        Outcome r = run(ornixcfg(folder, args));
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_NE(r.err.find("Cannot read nosuch.ini: No such file or directory"),
-                  std::string::npos)
-            << r.err;
+    const std::string relative = "ornix-no-such-file.ini";
+    const std::pair<std::string, std::string> names[] = {
+        {(folder.path() / "nosuch.ini").string(), (folder.path() / "nosuch.ini").string()},
+        {relative, (fs::current_path() / relative).string()},
+    };
+    for (const auto& [given, whole] : names) {
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"show", given},
+                 {"write", "--port", "/dev/ornix-no-such-port", given},
+                 {"edit", given, "--set", "ssid=1"},
+                 {"import", given}}) {
+            std::vector<std::string> quiet = args;
+            quiet.insert(quiet.begin() + 1, "--quiet");
+            Outcome r = run(ornixcfg(folder, quiet));
+            EXPECT_EQ(r.status, 1) << args[0];
+            EXPECT_EQ(r.err, "ornixcfg: Cannot read " + whole + ": No such file or directory\n")
+                << args[0];
+        }
     }
 }
 
@@ -185,21 +230,25 @@ TEST(OrnixcfgFiles, AReadRefusesAnOutputItCouldNotReplaceBeforeOpeningThePort) {
     const TempFolder& folder = files.folder;
     const fs::path& fifo = files.fifo;
     const fs::path& dir = files.dir;
+    const fs::path none = folder.path() / "none";
     const struct {
         fs::path output;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {fifo, "Cannot create fifo: not a regular file"},
-        {dir, "Cannot create dir: not a regular file"},
-        {folder.path() / "none" / "out.ini", "Cannot create out.ini: No such file or directory"},
-        {fifo / "out.ini", "Cannot create out.ini: Not a directory"},
+        {fifo, "Cannot create " + fifo.string() + ": not a regular file"},
+        {dir, "Cannot create " + dir.string() + ": not a regular file"},
+        // What is missing is the folder.
+        {none / "out.ini",
+         "Cannot create " + (none / "out.ini").string() + ": no folder " + none.string()},
+        {fifo / "out.ini", "Cannot create " + (fifo / "out.ini").string() + ": " + fifo.string() +
+                               " is not a folder"},
     };
     for (const auto& c : cases) {
         // The port does not exist: a read that got as far as opening it would say so instead.
         Outcome r = run(ornixcfg(
             folder, {"read", "--port", "/dev/ornix-no-such-port", "-o", c.output.string()}));
         EXPECT_EQ(r.status, 1) << c.output;
-        EXPECT_EQ(r.err, "ornixcfg: " + std::string(c.message) + "\n") << c.output;
+        EXPECT_EQ(r.err, "ornixcfg: " + c.message + "\n") << c.output;
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
 }

@@ -31,37 +31,63 @@ TEST(OrnixcfgGprs, WriteThenReadGivesBackWhatWasWritten) {
     TempFolder folder;
     const std::string& port = tracker.device();
 
-    const std::string written =
-        "callsign=DL1ABC\nssid=7\npasscode=12345\nserver=euro.aprs2.net\nport=14580\n"
-        "apn=internet\napn_user=guest\napn_password=my word\n";
+    // No --passcode: the callsign's own is filled in (the module held NOCALL's).
+    const std::string page =
+        "callsign=DL1ABC\nssid=7\npasscode=17580\nserver=euro.aprs2.net\nport=14580\n"
+        "apn=internet\napn_user=guest\n";
     Outcome write = run(with_input(
-        "my word",
-        ornixcfg(folder, {"gprs", "write", "--port", port, "--callsign", "dl1abc", "--ssid", "7",
-                          "--passcode", "12345", "--server", "euro.aprs2.net", "--apn", "internet",
-                          "--apn-user", "guest", "--apn-password-stdin"})));
+        "my word", ornixcfg(folder, {"gprs", "write", "--port", port, "--callsign", "dl1abc",
+                                     "--ssid", "7", "--server", "euro.aprs2.net", "--apn",
+                                     "internet", "--apn-user", "guest", "--apn-password-stdin"})));
     ASSERT_EQ(write.status, 0) << write.err;
-    EXPECT_EQ(write.out, written);
-    // Written all the same, with a word.
-    EXPECT_NE(write.err.find("The passcode 12345 is not the one of DL1ABC: that is 17580\n"),
-              std::string::npos)
-        << write.err;
+    EXPECT_EQ(write.out, page + "apn_password=*******\n");
 
-    Outcome read = run(ornixcfg(folder, {"gprs", "read", "--port", port}));
+    Outcome read = run(ornixcfg(folder, {"gprs", "read", "--port", port, "--show-password"}));
     ASSERT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(read.out, written);
+    EXPECT_EQ(read.out, page + "apn_password=my word\n");
 
     // Naming only the server keeps what the module holds; without --apn the APN is not sent.
-    Outcome server =
-        run(ornixcfg(folder, {"gprs", "write", "--port", port, "--server", "asia.aprs2.net"}));
+    Outcome server = run(ornixcfg(folder, {"gprs", "write", "--port", port, "--server",
+                                           "asia.aprs2.net", "--show-password"}));
     ASSERT_EQ(server.status, 0) << server.err;
     EXPECT_EQ(server.out,
-              "callsign=DL1ABC\nssid=7\npasscode=12345\nserver=asia.aprs2.net\nport=14580\n"
+              "callsign=DL1ABC\nssid=7\npasscode=17580\nserver=asia.aprs2.net\nport=14580\n"
               "apn=internet\napn_user=guest\napn_password=my word\n");
+
+    // A station that only receives, and the module reports it so.
+    Outcome receive_only = run(ornixcfg(
+        folder, {"gprs", "write", "--port", port, "--callsign", "DL1ABC", "--passcode", "-1"}));
+    ASSERT_EQ(receive_only.status, 0) << receive_only.err;
+    EXPECT_NE(receive_only.out.find("\npasscode=-1\n"), std::string::npos) << receive_only.out;
 
     // The tracker is back in its own mode and holds record 29 from the write.
     Outcome config = run(ornixcfg(folder, {"read", "--port", port}));
     ASSERT_EQ(config.status, 0) << config.err;
     EXPECT_NE(config.out.find("29=DL1ABC-7\r\n"), std::string::npos) << config.out;
+}
+
+TEST(OrnixcfgGprs, ALoginTheServerWouldNotVerifyIsRefusedBeforeThePortIsOpened) {
+    TempFolder folder;
+    // A port that cannot be opened: trying it would end in status 1.
+    Outcome r =
+        run(ornixcfg(folder, {"gprs", "write", "--port", "/dev/ornix-no-such-port", "--callsign",
+                              "DZ1ABC", "--ssid", "7", "--passcode", "13023"}));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err,
+              "ornixcfg: --passcode: The passcode 13023 is not the one of DZ1ABC: that is 17594, "
+              "or -1 to receive only\n");
+
+    // A passcode that does not match the module's callsign is found once the module is read.
+    Simulator tracker;
+    Outcome module =
+        run(ornixcfg(folder, {"gprs", "write", "--port", tracker.device(), "--passcode", "13023"}));
+    EXPECT_EQ(module.status, 1) << module.err;
+    EXPECT_NE(module.err.find("ornixcfg: The passcode 13023 is not the one of NOCALL: that is "
+                              "12960, or -1 to receive only\n"),
+              std::string::npos)
+        << module.err;
+    Outcome read = run(ornixcfg(folder, {"gprs", "read", "--port", tracker.device()}));
+    EXPECT_NE(read.out.find("passcode=12960\n"), std::string::npos) << read.out;
 }
 
 // The bytes of a trace file put back together from its hex columns, one stream per direction
@@ -101,7 +127,10 @@ TEST(OrnixcfgGprs, TraceHoldsBothWaysWithTheApnPasswordMasked) {
     ASSERT_EQ(write.status, 0) << write.err;
     Outcome read = run(ornixcfg(folder, {"--trace", read_trace, "gprs", "read", "--port", port}));
     ASSERT_EQ(read.status, 0) << read.err;
-    EXPECT_NE(read.out.find("apn_password=my word\n"), std::string::npos) << read.out;
+    // Printed masked too, unless --show-password.
+    EXPECT_NE(read.out.find("apn_password=*******\n"), std::string::npos) << read.out;
+    EXPECT_EQ(write.out.find("my word"), std::string::npos) << write.out;
+    EXPECT_EQ(read.out.find("my word"), std::string::npos) << read.out;
 
     const std::string written = ornix::test::file_bytes(write_trace);
     const std::string got = ornix::test::file_bytes(read_trace);

@@ -113,4 +113,11 @@ inline std::vector<std::string> ornixcfg(const TempFolder& settings,
     return args;
 }
 
+// The command with the file on its standard input.
+inline std::vector<std::string> input_from(const std::string& file,
+                                           std::vector<std::string> command) {
+    command.insert(command.begin(), {"sh", "-c", "f=$1; shift; exec \"$@\" <\"$f\"", "sh", file});
+    return command;
+}
+
 }  // namespace ornix::test

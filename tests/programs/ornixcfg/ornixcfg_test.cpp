@@ -2,6 +2,7 @@
 // ornixcfg runs on a pseudo-terminal.
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,13 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "programs/ornixcfg/ornixcfg_run.h"
+#include "sim/pty_tracker.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -54,9 +60,91 @@ TEST(Ornixcfg, ReadsAndWritesTheVirtualTrackerOverAPseudoTerminal) {
     EXPECT_NE(write.err.find("\nWriting ...... \nWrite successful !\n"), std::string::npos)
         << write.err;
 
-    Outcome again = run(ornixcfg(folder, {"read", "--port", tracker.device()}));
+    // Without --port, the port of the last run.
+    Outcome again = run(ornixcfg(folder, {"read"}));
     ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.err.starts_with("Port " + tracker.device() + " (the one last used)\n"))
+        << again.err;
     EXPECT_NE(again.out.find("01=N0CALL7\r\n"), std::string::npos) << again.out;
+
+    // The file from standard input; --quiet leaves standard error to errors alone.
+    Outcome quiet = run(ornix::test::input_from(
+        file.string(), ornixcfg(folder, {"write", "--quiet", "--port", tracker.device(), "-"})));
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
+// A terminal where something other than the tracker talks, as a tracker not restarted into
+// setup does when it passes on the packets it hears: a line every 100 ms.
+class TalkingPort {
+  public:
+    TalkingPort() {
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("openpty");
+        }
+        device_ = ttyname(slave_);
+        talker_ = std::thread([this] {
+            while (!quit_) {
+                const std::string line = "DZ1ABC>APRS:>on the air\r\n";
+                if (write(master_, line.data(), line.size()) < 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~TalkingPort() {
+        quit_ = true;
+        talker_.join();
+        close(slave_);
+        close(master_);
+    }
+    const std::string& device() const { return device_; }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string device_;
+    std::atomic<bool> quit_ = false;
+    std::thread talker_;
+};
+
+// A port that opens but where no tracker answers: the status texts stay the window's, and the
+// error says what to check, first whether anything answered at all. With --quiet the error is
+// all there is.
+TEST(Ornixcfg, APortWhereNoTrackerAnswersSaysWhatToCheck) {
+    ornix::sim::TrackerOptions never_restarted;
+    never_restarted.answer_setup_at.reset();
+    ornix::sim::PtyTracker silent(never_restarted);
+    TalkingPort talking;
+    TempFolder folder;
+    const struct {
+        std::string device;
+        std::string first_line;
+    } cases[] = {
+        {silent.device(), "nothing answered on " + silent.device()},
+        {talking.device(), talking.device() + " answered, but not as a tracker entering setup"},
+    };
+    // Side by side: each read waits out its 30 requests.
+    Outcome outcomes[2];
+    std::vector<std::thread> reads;
+    for (int i = 0; i < 2; ++i) {
+        reads.emplace_back([&, i] {
+            outcomes[i] = run(ornixcfg(folder, {"read", "--quiet", "--port", cases[i].device}));
+        });
+    }
+    for (auto& read : reads) read.join();
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(outcomes[i].status, 1);
+        EXPECT_EQ(outcomes[i].out, "");
+        EXPECT_EQ(outcomes[i].err,
+                  "ornixcfg: Connection fails: " + cases[i].first_line +
+                      ". Check:\n"
+                      "ornixcfg: - the port: 'ornixcfg ports' lists the serial ports, 'ornixcfg "
+                      "detect' finds the tracker's\n"
+                      "ornixcfg: - the power switch: switch the tracker off and on while "
+                      "\"Please restart ORNIX\" shows\n"
+                      "ornixcfg: - the cable: plugged in at both ends\n");
+    }
 }
 
 // A port that cannot be opened: exit 1, the status names the port and the reason, and no
@@ -150,14 +238,35 @@ TEST(Ornixcfg, WriteInterruptedBySignalSaysTheTrackerMayHoldAPartialConfiguratio
 
 TEST(Ornixcfg, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"read"}, {"read", "--port", "ttyUSB0"}, {"write", "--port", "COM1"}, {"frobnicate"},
+    const std::string kept = (folder.path() / "VURComm.ini").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        // No command: the usage, with the commands.
+        {{}, "Usage: ornixcfg [OPTIONS] COMMAND\n"},
+        {{"gprs"}, "Usage: ornixcfg gprs [OPTIONS] COMMAND\n"},
+        // No port given and none kept.
+        {{"read"}, "ornixcfg: no --port given, and no port is kept in " + kept},
+        {{"gprs", "read"}, "ornixcfg: no --port given, and no port is kept in " + kept},
+        {{"read", "--port", "ttyUSB0"}, "ornixcfg: --port: expected a device path"},
+        {{"write", "--port", "COM1"}, "ornixcfg: FILE is required"},
+        {{"frobnicate"}, "ornixcfg: unknown command"},
     };
-    for (const auto& args : cases) {
+    for (const auto& [args, message] : cases) {
         Outcome r = run(ornixcfg(folder, args));
         EXPECT_EQ(r.status, 2) << testing::PrintToString(args) << r.err;
-        EXPECT_FALSE(r.err.empty());
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
+    Outcome usage = run(ornixcfg(folder, {}));
+    for (const char* command : {"\n  read ", "\n  write ", "\n  gprs ", "\n  detect "}) {
+        EXPECT_NE(usage.err.find(command), std::string::npos) << command << usage.err;
+    }
+    // A port kept that is no port is said, not used.
+    write_bytes(kept, "[VURComm]\r\npar5=ttyUSB0\r\n");
+    Outcome odd = run(ornixcfg(folder, {"read"}));
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_NE(odd.err.find("the port kept in " + kept + ", \"ttyUSB0\", is not a port"),
+              std::string::npos)
+        << odd.err;
     EXPECT_EQ(run({ORNIXCFG, "--help"}).status, 0);
 }
 
