@@ -34,7 +34,7 @@ export LC_ALL=C.UTF-8
 unset ORNIX_SETTINGS_DIR
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-work=$(mktemp -d)
+work=$(realpath "$(mktemp -d)")
 trackers=()
 
 # The settings folder ornixcfg.exe uses when none is chosen: %APPDATA%\ornix-config.
@@ -166,7 +166,7 @@ cat "$work/loss.out"
 # ---- ornixcfg.exe ----
 
 # Runs ornixcfg.exe (exe NAME ARGS...) or the Linux ornixcfg (linux NAME ARGS...) in its own
-# folder, $work/win or $work/linux, with the settings in SETTINGS there; output to
+# folder, $work/win or $work/linux, with the settings in settings/ there; output to
 # $work/NAME.out and NAME.err, the exit status in $status.
 mkdir -p "$work/win" "$work/linux"
 exe() {
@@ -183,8 +183,17 @@ linux() {
   env -C "$work/linux" ORNIX_SETTINGS_DIR=settings "$ornixcfg" "$@" >"$work/$name.out" \
     2>"$work/$name.err" || status=$?
 }
-# Standard error with its line ends as on Linux: Windows programs end lines with CR LF there.
-text_of() { tr -d '\r' <"$1"; }
+# Standard error as text: line ends as on Linux (Windows programs end lines with CR LF there),
+# and the folder each build ran in, which messages name in full, as FOLDER/ (wine shows
+# $work/win as Z:\...\win).
+linux_folder=$work/linux/
+windows_folder="Z:${work//\//\\}\\win\\"
+text_of() {
+  local text
+  text=$(tr -d '\r' <"$1")
+  text=${text//"$linux_folder"/FOLDER/}
+  printf '%s\n' "${text//"$windows_folder"/FOLDER/}"
+}
 
 # The runs NAME.linux and NAME.win gave the same status and the same standard output byte for
 # byte, and, unless told "output only", the same standard error text.
