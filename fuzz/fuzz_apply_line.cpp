@@ -1,5 +1,6 @@
 // Record application on any line, under both failure policies. Where no step fails, both
-// policies must leave the window exactly alike; a skipped step must show in both.
+// policies must leave the window exactly alike; a failed step must show in both (a value the
+// field does not take, passed over, shows only in the skipping policy's result).
 #include <cstddef>
 #include <cstdint>
 
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::MainWindow& skipping = g_skipping.fresh();
     const bool clean = domain::apply_line(skipping, line, domain::FailurePolicy::skip_and_continue);
 
-    if (clean == stopped) fuzz::fail("the two policies disagree on whether a step failed");
-    if (clean && !fuzz::same_state(stopping, skipping)) {
-        fuzz::fail("a clean line left the two policies' windows different");
+    if (clean && stopped) fuzz::fail("the two policies disagree on whether a step failed");
+    if (!stopped && !fuzz::same_state(stopping, skipping)) {
+        fuzz::fail("a line with no failing step left the two policies' windows different");
     }
     return 0;
 }

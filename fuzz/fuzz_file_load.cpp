@@ -1,15 +1,18 @@
 // Loading any settings file's bytes into a window, and saving what it then holds. The window
 // starts from the factory settings, as after "Load Default" or a read. Saves normalise what a
 // file can hold that a record cannot (a fractional delay, an empty symbol); a file saved twice
-// must load back to exactly what was saved. The bytes go straight to the load: fuzz_file_path
-// covers reading them from the file system.
+// must load back to exactly what was saved. The plain model, a FieldStore, must load the bytes
+// to the same settings as the window. The bytes go straight to the load: fuzz_file_path covers
+// reading them from the file system.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/files/config_file.h"
+#include "app/window/catalogue.h"
 #include "app/window/main_window.h"
+#include "domain/defaults/editor_fields.h"
 #include "support.h"
 
 namespace {
@@ -23,7 +26,14 @@ fuzz::ReusedWindow g_window;
 std::optional<std::string> load_and_save(std::string_view bytes) {
     if (!app::has_record_line(bytes)) return std::nullopt;
     app::MainWindow& w = g_window.fresh();
-    app::load_bytes(w, "input.ini", bytes);
+    const auto in_window = app::load_bytes(w, "input.ini", bytes);
+    domain::FieldStore store = app::store_at_start();
+    domain::set_editor_fields(store, &domain::EditorField::factory);
+    const bool store_clean = app::apply_lines(store, bytes, [](const std::u16string&) {}) == 0;
+    if (store_clean != (in_window == app::LoadOutcome::clean) ||
+        app::file_bytes(store) != app::file_bytes(w)) {
+        fuzz::fail("the plain model loads the file other than the window");
+    }
     if (app::save_check(w)) return std::nullopt;
     return app::file_bytes(w);
 }

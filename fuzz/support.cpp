@@ -102,7 +102,7 @@ bool same_tabs(const base::TabControl& a, const base::TabControl& b) {
 bool same_control(const base::Control& a, const base::Control& b) {
     using namespace base;
     if (a.kind() != b.kind() || a.name() != b.name() || a.enabled() != b.enabled() ||
-        a.help != b.help) {
+        a.help != b.help || a.marked() != b.marked()) {
         return false;
     }
     switch (a.kind()) {
@@ -228,6 +228,7 @@ void copy_caret(const base::EditableText& from, base::TextBox& to) {
 void copy_looks(const base::Control& from, base::Control& to) {
     using namespace base;
     to.set_enabled(from.enabled());
+    to.set_marked(from.marked());
     if (to.help != from.help) to.help = from.help;
     switch (from.kind()) {
         case Kind::label: {

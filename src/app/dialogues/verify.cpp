@@ -9,15 +9,15 @@
 
 namespace ornix::app {
 
-SentConfiguration sent_configuration(const MainWindow& w) {
-    SentConfiguration sent{{}, setting_values(w)};
+SentConfiguration sent_configuration(const domain::FieldIo& io) {
+    SentConfiguration sent{{}, setting_values(io)};
     for (const domain::RecordLayout* row : domain::write_order()) {
-        sent.records[row->key] = domain::record_line(w, row->key, domain::Form::tracker);
+        sent.records[row->key] = domain::record_line(io, row->key, domain::Form::tracker);
     }
     return sent;
 }
 
-std::vector<Mismatch> mismatches(const SentConfiguration& sent, const MainWindow& read_back) {
+std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::FieldIo& read_back) {
     const auto fields = setting_values(read_back);
     std::vector<Mismatch> found;
     for (const auto& [key, line] : sent.records) {

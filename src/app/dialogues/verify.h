@@ -8,7 +8,6 @@
 #include "app/files/settings_listing.h"
 
 namespace ornix::app {
-class MainWindow;
 class Program;
 }  // namespace ornix::app
 
@@ -21,7 +20,7 @@ struct SentConfiguration {
     std::map<int, std::optional<std::u16string>> records;
     std::vector<SettingValue> fields;
 };
-SentConfiguration sent_configuration(const MainWindow& w);
+SentConfiguration sent_configuration(const domain::FieldIo& io);
 
 struct Mismatch {
     std::string field;  // a field name, or "record NN" when no single field shows it
@@ -32,7 +31,7 @@ struct Mismatch {
 // The fields of every record that the tracker reports other than it was sent. Records are
 // compared as sent, so a field the tracker is never sent (a virtual GPS report while virtual
 // GPS is off) is not a mismatch.
-std::vector<Mismatch> mismatches(const SentConfiguration& sent, const MainWindow& read_back);
+std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::FieldIo& read_back);
 
 // The window's "Verify after write", kept in the program's own settings file in the settings
 // folder (not in the port settings file); off until switched on.

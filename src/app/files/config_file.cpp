@@ -1,7 +1,5 @@
 #include "app/files/config_file.h"
 
-#include "app/window/unset_fields.h"
-
 #include <algorithm>
 
 #include "app/window/main_window.h"
@@ -38,28 +36,28 @@ void set_file_naming(FileNaming naming) {
     file_naming = naming;
 }
 
-std::optional<std::u16string> save_check(const MainWindow& w) {
-    if (auto message = domain::check_offsets(w)) return message;
-    if (auto message = domain::check_frequency(w)) return message;
+std::optional<std::u16string> save_check(const domain::FieldIo& io) {
+    if (auto message = domain::check_offsets(io)) return message;
+    if (auto message = domain::check_frequency(io)) return message;
     for (int path = 1; path <= 3; ++path) {
-        if (auto message = domain::check_path(w, path)) return message;
+        if (auto message = domain::check_path(io, path)) return message;
     }
     return std::nullopt;
 }
 
-std::u16string file_text(const MainWindow& w) {
+std::u16string file_text(const domain::FieldIo& io) {
     std::u16string text = u"[PELTA]" + kCrLf + kCrLf;
     for (int key : domain::file_order()) {
         // One element in the file form; no line end of its own, and none to strip.
-        for (const auto& line : domain::encode_record(w, key, domain::Form::file)) {
+        for (const auto& line : domain::encode_record(io, key, domain::Form::file)) {
             text.append(line).append(kCrLf);
         }
     }
     return text.append(u"<end>").append(kCrLf).append(kCrLf);
 }
 
-std::string file_bytes(const MainWindow& w) {
-    return base::to_codepage(file_text(w));
+std::string file_bytes(const domain::FieldIo& io) {
+    return base::to_codepage(file_text(io));
 }
 
 std::optional<std::u16string> replace_refusal(const fs::path& target) {
@@ -93,12 +91,13 @@ void clear_stale_file_failure(MainWindow& w) {
 
 }  // namespace
 
+std::optional<std::u16string> save_settings(const domain::FieldIo& io, const fs::path& path) {
+    if (auto message = save_check(io)) return message;
+    return write_file_replacing(path, file_bytes(io));
+}
+
 bool save_to_path(MainWindow& w, const fs::path& path) {
-    if (auto message = save_check(w)) {
-        show_file_failure(w, *message);
-        return false;
-    }
-    if (auto failure = write_file_replacing(path, file_bytes(w))) {
+    if (auto failure = save_settings(w, path)) {
         show_file_failure(w, *failure);
         return false;
     }
@@ -130,6 +129,43 @@ std::optional<std::u16string> settings_bytes_refusal(const fs::path& path, std::
     return file_name(path) + u": not an ORNIX settings file";
 }
 
+namespace {
+
+std::u16string skipped_text(const fs::path& path, std::size_t line) {
+    return u"Some settings of " + file_name(path) + u" could not be applied, the first in line " +
+           domain::decimal(static_cast<int>(line));
+}
+
+}  // namespace
+
+std::size_t apply_lines(domain::FieldIo& io, std::string_view bytes,
+                        const std::function<void(const std::u16string& line)>& each) {
+    std::size_t first_failure = 0;
+    std::size_t number = 0;
+    for_each_line(bytes, [&](std::string_view line) {
+        ++number;
+        const std::u16string text = base::from_codepage(line);
+        if (!domain::apply_line(io, text, domain::FailurePolicy::skip_and_continue) &&
+            first_failure == 0) {
+            first_failure = number;
+        }
+        each(text);
+    });
+    return first_failure;
+}
+
+LoadResult load_settings(domain::FieldIo& io, const fs::path& path) {
+    std::string bytes;
+    if (auto failure = read_settings_file(path, bytes)) return {LoadOutcome::unreadable, *failure};
+    return load_settings_bytes(io, path, bytes);
+}
+
+LoadResult load_settings_bytes(domain::FieldIo& io, const fs::path& path, std::string_view bytes) {
+    const std::size_t first_failure = apply_lines(io, bytes, [](const std::u16string&) {});
+    if (first_failure != 0) return {LoadOutcome::steps_skipped, skipped_text(path, first_failure)};
+    return {LoadOutcome::clean, {}};
+}
+
 LoadOutcome load_from_path(MainWindow& w, const fs::path& path) {
     std::string bytes;
     if (auto failure = read_settings_file(path, bytes)) {
@@ -153,11 +189,7 @@ LoadOutcome load_bytes(MainWindow& w, const fs::path& path, std::string_view byt
     const auto keep_newest = [&monitor](std::size_t limit) {
         if (monitor.size() > limit) monitor.erase(0, monitor.size() - limit);
     };
-    std::size_t first_failure = 0;
-    std::size_t number = 0;
-    for_each_line(bytes, [&](std::string_view line) {
-        ++number;
-        const std::u16string text = base::from_codepage(line);
+    const std::size_t first_failure = apply_lines(w, bytes, [&](const std::u16string& text) {
         // A text box ends at a NUL (record 15 carries one); the monitor shows the line without
         // it, so its line ends stay.
         for (char16_t ch : text) {
@@ -165,18 +197,12 @@ LoadOutcome load_bytes(MainWindow& w, const fs::path& path, std::string_view byt
         }
         monitor += kCrLf;
         if (monitor.size() > kTrimAt) keep_newest(kMonitorLimit);
-        if (!domain::apply_line(w, text, domain::FailurePolicy::skip_and_continue) &&
-            first_failure == 0) {
-            first_failure = number;
-        }
         note_record_set(w, domain::line_key(text));
     });
     keep_newest(kMonitorLimit);
     w.monitor.set_text(std::move(monitor));
     if (first_failure != 0) {
-        show_file_failure(w, u"Some settings of " + file_name(path) +
-                                 u" could not be applied, the first in line " +
-                                 domain::decimal(static_cast<int>(first_failure)));
+        show_file_failure(w, skipped_text(path, first_failure));
         return LoadOutcome::steps_skipped;
     }
     clear_stale_file_failure(w);

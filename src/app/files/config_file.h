@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/platform/files.h"
+#include "domain/records/field_io.h"
 
 namespace ornix::app {
 class MainWindow;
@@ -13,16 +15,17 @@ class MainWindow;
 
 // Configuration files: the editor's settings as "[PELTA]", the record lines and "<end>", in the
 // single-byte code page with CR LF line ends. These work on a path, without dialogs, so the
-// buttons, the backups, the command-line tool and the tests share them.
+// buttons, the backups, the command-line tool and the tests share them; all but the window's
+// own load and save work on any set of fields, the window or a FieldStore.
 namespace ornix::app {
 
 // The first check that stops a save (map offsets, frequency, path lengths, in record order),
-// or nullopt when the window can be saved.
-std::optional<std::u16string> save_check(const MainWindow& w);
+// or nullopt when the fields can be saved.
+std::optional<std::u16string> save_check(const domain::FieldIo& io);
 
 // The whole file as text and as bytes. No checks: a record that cannot be built is left out.
-std::u16string file_text(const MainWindow& w);
-std::string file_bytes(const MainWindow& w);
+std::u16string file_text(const domain::FieldIo& io);
+std::string file_bytes(const domain::FieldIo& io);
 
 // Replaces the target with the bytes atomically (platform/files.h): an existing file is either
 // replaced whole or left as it was. The message on failure ("Cannot write mine.ini: ...").
@@ -58,8 +61,12 @@ std::optional<std::u16string> settings_bytes_refusal(const std::filesystem::path
 enum class FileNaming { name, path };
 void set_file_naming(FileNaming naming);
 
-// Save to a chosen path: the checks, then the file. On failure status_line says why, nothing is
-// written and false is returned. A save that left record 28 out says so on status_line too.
+// The checks, then the file; the message when either stops the save (nothing is written then).
+std::optional<std::u16string> save_settings(const domain::FieldIo& io,
+                                            const std::filesystem::path& path);
+
+// Save to a chosen path: save_settings. On failure status_line says why and false is returned.
+// A save that left record 28 out says so on status_line too.
 bool save_to_path(MainWindow& w, const std::filesystem::path& path);
 
 // Calls `each` with every line of the bytes: a CR ends a line and an LF right after it goes
@@ -80,6 +87,24 @@ enum class LoadOutcome {
     steps_skipped,  // some step could not be carried out; the rest of the file was applied
     unreadable,     // not a readable settings file (see read_settings_file); nothing applied
 };
+
+// Applies each line of the bytes in turn, a step that cannot be carried out skipped; `each`
+// then gets the line. The number of the first line that was not wholly applied, 0 when none.
+std::size_t apply_lines(domain::FieldIo& io, std::string_view bytes,
+                        const std::function<void(const std::u16string& line)>& each);
+
+struct LoadResult {
+    LoadOutcome outcome;
+    // Why the file could not be read, or the first line that could not be applied; empty
+    // after a clean load.
+    std::u16string message;
+};
+
+// Loads a path into fields without the window: no monitor, no status line.
+LoadResult load_settings(domain::FieldIo& io, const std::filesystem::path& path);
+// The same for the bytes of `path`, already read (read_settings_file).
+LoadResult load_settings_bytes(domain::FieldIo& io, const std::filesystem::path& path,
+                               std::string_view bytes);
 
 // Load a path into the window: the monitor gets the name and each line; each line goes through
 // the record application, a step that cannot be carried out is skipped and the load goes on.

@@ -1,81 +1,44 @@
 #include "app/files/field_edit.h"
 
 #include <algorithm>
-#include <charconv>
-#include <stdexcept>
 
+#include "app/files/config_file.h"
 #include "app/files/settings_listing.h"
-#include "app/window/main_window.h"
-#include "app/window/reactions.h"
+#include "app/window/catalogue.h"
 #include "base/platform/text.h"
+#include "domain/defaults/editor_fields.h"
+#include "domain/records/field_rows.h"
 #include "domain/records/layout.h"
+#include "domain/records/values.h"
 
 namespace ornix::app {
 
 namespace {
 
-using namespace ornix::base;
+using base::Kind;
+using domain::Field;
+using domain::field_row;
+using domain::FieldRow;
 
-// Boxes whose text is a number in a range wider than their lists offer: the SSIDs (0 to 15,
-// the list shows 1 to 14); the login SSID may also stay empty.
-struct NumberRange {
-    const char* control;
-    int min;
-    int max;
-    bool may_be_empty;
-};
-constexpr NumberRange kNumberRanges[] = {{"ssid", 0, 15, false}, {"gprs_ssid", 0, 15, true}};
-
-const NumberRange* number_range(const Control& c) {
-    for (const auto& range : kNumberRanges) {
-        if (c.name() == range.control) return &range;
-    }
-    return nullptr;
-}
-
-std::optional<int> parse_int(std::u16string_view text) {
+// A whole number as a user writes it: an optional minus and digits, nothing around them.
+std::optional<long long> whole_number(std::u16string_view text) {
     const std::string digits = base::to_utf8(text);
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+    const std::size_t first = digits.starts_with('-') ? 1 : 0;
+    if (digits.size() == first || digits.size() - first > 9 ||
+        digits.find_first_not_of("0123456789", first) != std::string::npos) {
         return std::nullopt;
     }
-    return value;
+    return std::stoll(digits);
 }
 
-// The printable characters a key hook lets through, as ranges ("0-9 A-Z"); "any characters"
-// when it takes them all. Letters it upper-cases count as taken, with a note.
-std::string accepted_characters(const KeyHook& hook) {
-    if (!hook) return "any characters";
-    std::vector<char16_t> taken;
-    bool upper_cased = false;
-    for (char16_t ch = 0x20; ch < 0x7F; ++ch) {
-        const char16_t result = hook(ch);
-        if (result == ch) {
-            taken.push_back(ch);
-        } else if (ch >= u'a' && ch <= u'z' && result == ch - 32) {
-            upper_cased = true;
-            taken.push_back(ch);
-        }
-    }
-    const std::string note = upper_cased ? " (letters are upper-cased)" : "";
-    if (taken.size() == 0x7F - 0x20) return "any characters" + note;
-    std::string ranges;
-    for (std::size_t i = 0; i < taken.size();) {
-        std::size_t j = i;
-        while (j + 1 < taken.size() && taken[j + 1] == taken[j] + 1) ++j;
-        const auto shown = [](char16_t ch) {
-            return ch == u' ' ? std::string("space") : std::string(1, static_cast<char>(ch));
-        };
-        if (!ranges.empty()) ranges += ' ';
-        ranges += shown(taken[i]);
-        if (j > i) {
-            ranges += j == i + 1 ? ' ' : '-';
-            ranges += shown(taken[j]);
-        }
-        i = j + 1;
-    }
-    return ranges + note;
+bool is_text_kind(Field field) {
+    const Kind kind = domain::field_kind(field);
+    return kind == Kind::text_box || kind == Kind::combo_box;
+}
+
+// A text box or combo box that holds nothing but a list item.
+bool takes_items_only(const FieldRow& row) {
+    return row.list_only || row.items_only;
 }
 
 std::string quoted_list(const std::vector<std::u16string>& items) {
@@ -87,125 +50,262 @@ std::string quoted_list(const std::vector<std::u16string>& items) {
     return list;
 }
 
-std::string text_accepts(const EditableText& box) {
-    std::string accepts = "text";
-    if (box.max_length() > 0)
-        accepts += " of at most " + std::to_string(box.max_length()) + " characters";
-    return accepts + ": " + accepted_characters(box.key_hook);
+std::string accepted_characters(domain::KeyFilter filter) {
+    switch (filter) {
+        case domain::KeyFilter::upper_case:
+            return "any characters (letters are upper-cased)";
+        case domain::KeyFilter::digits:
+            return "0-9";
+        case domain::KeyFilter::signed_digits:
+            return "0-9, and - in front";
+        case domain::KeyFilter::none:
+            break;
+    }
+    return "any characters";
 }
 
-std::string accepts(const Control& c) {
-    if (const auto* range = number_range(c)) {
-        return (range->may_be_empty ? "empty or " : "") + std::to_string(range->min) + " to " +
-               std::to_string(range->max);
-    }
-    if (const auto* text = dynamic_cast<const TextBox*>(&c)) return text_accepts(*text);
-    if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) {
-        if (combo->list_only()) return "one of: " + quoted_list(combo->items());
-        std::string result = text_accepts(*combo);
-        if (!combo->items().empty()) result += "; listed: " + quoted_list(combo->items());
-        return result;
-    }
-    if (dynamic_cast<const CheckBox*>(&c)) return "0 (clear) or 1 (ticked)";
-    if (const auto* group = dynamic_cast<const OptionGroup*>(&c)) {
-        std::string result;
-        for (std::size_t i = 0; i < group->size(); ++i) {
-            if (!result.empty()) result += ", ";
-            result += std::to_string(i) + " (" + base::to_utf8(group->button(i).caption) + ")";
+std::string accepts(Field field) {
+    const FieldRow& row = field_row(field);
+    switch (domain::field_kind(field)) {
+        case Kind::check_box:
+            return "true or false (or 1 or 0)";
+        case Kind::option_group: {
+            std::vector<std::u16string> captions;
+            for (auto caption : option_captions(field)) captions.emplace_back(caption);
+            return "one of: " + quoted_list(captions) + " (or 0 to " +
+                   std::to_string(captions.size() - 1) + ")";
         }
-        return "one of: " + result;
+        case Kind::slider:
+            return "a number from " + domain::range_text(row.range);
+        default:
+            break;
     }
-    if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
-        return std::to_string(slider->min()) + " to " + std::to_string(slider->max());
+    if (takes_items_only(row)) return "one of: " + quoted_list(domain::list_items(row.list));
+    if (json_type(field) == JsonType::number) {
+        if (!row.range.given()) {
+            return "a whole number of at most " + std::to_string(row.limit) + " characters";
+        }
+        return "a number from " + domain::range_text(row.range) +
+               (row.may_be_empty ? ", or empty" : "");
     }
-    throw std::logic_error(c.name() + " is not a setting");
+    std::string text = "text";
+    if (row.limit > 0) {
+        text += " of at most " + std::to_string(row.limit) +
+                (row.limit == 1 ? " character" : " characters");
+    }
+    text += ": " + accepted_characters(row.filter);
+    if (row.range.given()) text += "; a number from " + domain::range_text(row.range);
+    const auto& items = domain::list_items(row.list);
+    if (!items.empty()) text += "; listed: " + quoted_list(items);
+    return text;
 }
 
-// The text as typing it would leave it, or nullopt when the hook discards a character or the
-// text is longer than the box takes.
-std::optional<std::u16string> typed(const EditableText& box, std::u16string_view value) {
-    if (box.max_length() > 0 && value.size() > box.max_length()) return std::nullopt;
-    std::u16string result;
-    for (char16_t ch : value) {
-        const char16_t kept = box.key_hook ? box.key_hook(ch) : ch;
-        if (kept == 0) return std::nullopt;
-        result += kept;
-    }
-    return result;
-}
-
-// Sets c, or returns false when the value is not one it accepts.
-bool assign(Control& c, std::u16string_view value) {
-    if (const auto* range = number_range(c)) {
-        const auto number = parse_int(value);
-        const bool empty_taken = value.empty() && range->may_be_empty;
-        if (!empty_taken && (!number || *number < range->min || *number > range->max)) return false;
-    }
-    if (auto* text = dynamic_cast<TextBox*>(&c)) {
-        auto result = typed(*text, value);
-        if (result) text->set_text(*result);
-        return result.has_value();
-    }
-    if (auto* combo = dynamic_cast<ComboBox*>(&c)) {
-        if (combo->list_only()) {
-            if (!combo->has_item(value)) return false;
-            combo->set_text(std::u16string(value));
+// Sets the field to the value, or returns false when it is not one the field takes.
+bool assign(domain::FieldIo& io, Field field, std::u16string_view value) {
+    const FieldRow& row = field_row(field);
+    switch (domain::field_kind(field)) {
+        case Kind::check_box:
+            if (value == u"1" || value == u"true") {
+                io.set_check(field, domain::kBoxTicked);
+            } else if (value == u"0" || value == u"false") {
+                io.set_check(field, domain::kBoxClear);
+            } else {
+                return false;
+            }
+            return true;
+        case Kind::option_group: {
+            const auto captions = option_captions(field);
+            auto index = static_cast<std::size_t>(
+                std::find(captions.begin(), captions.end(), value) - captions.begin());
+            if (index == captions.size()) {
+                const auto number = whole_number(value);
+                if (!number || *number < 0 || *number >= static_cast<long long>(captions.size()))
+                    return false;
+                index = static_cast<std::size_t>(*number);
+            }
+            io.set_option(field, index, true);
             return true;
         }
-        auto result = typed(*combo, value);
-        if (result) combo->set_text(*result);
-        return result.has_value();
-    }
-    const auto number = parse_int(value);
-    if (auto* check = dynamic_cast<CheckBox*>(&c)) {
-        if (number != CheckBox::clear && number != CheckBox::ticked) return false;
-        check->set_value(*number);
-        return true;
-    }
-    if (auto* group = dynamic_cast<OptionGroup*>(&c)) {
-        if (!number || *number < 0 || static_cast<std::size_t>(*number) >= group->size()) {
-            return false;
+        case Kind::slider: {
+            const auto number = whole_number(value);
+            if (!number || *number < row.range.min || *number > row.range.max) return false;
+            io.set_slider(field, static_cast<int>(*number));
+            return true;
         }
-        group->set_value(static_cast<std::size_t>(*number), true);
+        default:
+            break;
+    }
+    if (takes_items_only(row)) {
+        const auto& items = domain::list_items(row.list);
+        if (std::find(items.begin(), items.end(), value) == items.end()) return false;
+        io.set_text(field, std::u16string(value));
         return true;
     }
-    if (auto* slider = dynamic_cast<Slider*>(&c)) {
-        if (!number || *number < slider->min() || *number > slider->max()) return false;
-        slider->set_value(*number);
-        return true;
-    }
-    throw std::logic_error(c.name() + " is not a setting");
+    const auto typed = domain::typed_text(field, value);
+    if (!typed) return false;
+    // What the field will hold: typed keys, then its rules (the window's reactions, a store's
+    // own settling). Anything else would mean part of the value was dropped.
+    const std::u16string expected = domain::settled_text(field, *typed);
+    if (!domain::within_range(field, expected)) return false;
+    io.set_text(field, *typed);
+    return io.text(field) == expected;
+}
+
+// Whether a file of the fields, loaded again, gives the field back: as it stands, or for a
+// number the same number (a record pads "7" to "07").
+bool kept_by_file(const domain::FieldIo& io, Field field) {
+    domain::FieldStore reloaded = store_at_start();
+    apply_lines(reloaded, file_bytes(io), [](const std::u16string&) {});
+    const std::u16string now = field_state(io, field);
+    const std::u16string back = field_state(reloaded, field);
+    if (now == back) return true;
+    if (json_type(field) != JsonType::number || !is_text_kind(field)) return false;
+    const auto number = whole_number(now);
+    return number && number == whole_number(back);
+}
+
+std::u16string value_text(const TypedValue& value) {
+    struct Text {
+        std::u16string operator()(std::monostate) const { return {}; }
+        std::u16string operator()(bool b) const { return b ? u"true" : u"false"; }
+        std::u16string operator()(long long n) const { return base::from_utf8(std::to_string(n)); }
+        std::u16string operator()(const std::u16string& text) const { return text; }
+    };
+    return std::visit(Text{}, value);
+}
+
+std::optional<Field> setting_named(std::string_view name) {
+    const auto& fields = setting_fields();
+    const auto found = std::find_if(fields.begin(), fields.end(),
+                                    [&](Field f) { return domain::field_name(f) == name; });
+    if (found == fields.end()) return std::nullopt;
+    return *found;
+}
+
+std::string unknown_field(std::string_view name) {
+    std::vector<std::string> names;
+    for (Field f : setting_fields()) names.emplace_back(domain::field_name(f));
+    std::string message = "unknown field '" + std::string(name) + "'";
+    if (auto nearest = base::nearest_name(name, names))
+        message += "; did you mean '" + *nearest + "'?";
+    return message + " ('ornixcfg fields' lists them)";
 }
 
 }  // namespace
 
+JsonType json_type(Field field) {
+    const FieldRow& row = field_row(field);
+    switch (domain::field_kind(field)) {
+        case Kind::check_box:
+            return JsonType::boolean;
+        case Kind::slider:
+            return JsonType::number;
+        case Kind::option_group:
+            return JsonType::string;
+        default:
+            break;
+    }
+    const bool whole = row.range.given() && row.range.decimals == 0;
+    const bool digits =
+        row.filter == domain::KeyFilter::digits || row.filter == domain::KeyFilter::signed_digits;
+    return whole || digits ? JsonType::number : JsonType::string;
+}
+
+const char* json_type_name(JsonType type) {
+    switch (type) {
+        case JsonType::number:
+            return "number";
+        case JsonType::boolean:
+            return "boolean";
+        case JsonType::string:
+            break;
+    }
+    return "string";
+}
+
+const std::vector<Field>& setting_fields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> all;
+        for (int key : domain::file_order()) {
+            for (const domain::FieldSlot& slot : domain::find_layout(key)->fields)
+                all.push_back(slot.field);
+        }
+        return all;
+    }();
+    return fields;
+}
+
+TypedValue typed_value(const domain::FieldIo& io, Field field) {
+    switch (domain::field_kind(field)) {
+        case Kind::check_box:
+            // As a file writes it: a greyed box counts as ticked.
+            return io.check(field) != domain::kBoxClear;
+        case Kind::slider:
+            return static_cast<long long>(io.slider(field));
+        case Kind::option_group:
+            if (auto selected = io.selected(field)) {
+                return std::u16string(option_captions(field).at(*selected));
+            }
+            return std::monostate{};
+        default:
+            break;
+    }
+    const std::u16string& text = io.text(field);
+    if (json_type(field) != JsonType::number) return text;
+    if (text.empty()) return std::monostate{};
+    const auto number = whole_number(text);
+    if (!number) return text;
+    const std::u16string plain = base::from_utf8(std::to_string(*number));
+    if (plain == text) return *number;
+    // "01" where the record pads the number with zeros anyway is the number 1; where the
+    // record keeps the zeros (a passcode), the text stays.
+    domain::FieldStore as_number = settings_copy(io);
+    as_number.set_text(field, plain);
+    const int key = domain::record_of(field);
+    if (domain::record_line(as_number, key, domain::Form::file) ==
+        domain::record_line(io, key, domain::Form::file)) {
+        return *number;
+    }
+    return text;
+}
+
 std::vector<FieldInfo> field_infos() {
-    MainWindow w;
-    load_defaults(w);
+    domain::FieldStore defaults = store_at_start();
+    domain::set_editor_fields(defaults, &domain::EditorField::factory);
     std::vector<FieldInfo> infos;
-    for (const auto& v : setting_values(w)) {
-        infos.push_back({v.control, v.caption, accepts(w.get<Control>(v.control)), v.field});
+    for (Field field : setting_fields()) {
+        infos.push_back({std::string(domain::field_name(field)),
+                         std::u16string(listed_caption(field)), json_type(field), accepts(field),
+                         typed_value(defaults, field)});
     }
     return infos;
 }
 
-std::optional<std::string> set_field(MainWindow& w, std::string_view name,
+std::optional<std::string> set_field(domain::FieldIo& io, std::string_view name,
                                      std::u16string_view value) {
-    const auto values = setting_values(w);
-    const auto it = std::find_if(values.begin(), values.end(),
-                                 [&](const SettingValue& v) { return v.control == name; });
-    if (it == values.end()) {
-        return "unknown field '" + std::string(name) + "' ('ornixcfg fields' lists them)";
-    }
-    Control& control = w.get<Control>(it->control);
+    const auto field = setting_named(name);
+    if (!field) return unknown_field(name);
     const std::string refused =
         std::string(name) + ": \"" + base::to_utf8(value) + "\" is not accepted; ";
     // A value the write would stop at is refused here, not halfway through a write.
-    const auto check_before = domain::check_before_write(w);
-    if (!assign(control, value)) return refused + std::string(name) + " takes " + accepts(control);
-    const auto check_after = domain::check_before_write(w);
+    const auto check_before = domain::check_before_write(io);
+    if (!assign(io, *field, value))
+        return refused + std::string(name) + " takes " + accepts(*field);
+    if (!kept_by_file(io, *field)) return refused + "a settings file would not keep it as it is";
+    const auto check_after = domain::check_before_write(io);
     if (check_after && check_after != check_before) return refused + base::to_utf8(*check_after);
     return std::nullopt;
+}
+
+std::optional<std::string> set_typed_field(domain::FieldIo& io, std::string_view name,
+                                           const TypedValue& value) {
+    const auto field = setting_named(name);
+    if (!field) return unknown_field(name);
+    if (std::holds_alternative<bool>(value) && domain::field_kind(*field) != Kind::check_box) {
+        return std::string(name) + ": " + base::to_utf8(value_text(value)) + " is not accepted; " +
+               std::string(name) + " takes " + accepts(*field);
+    }
+    return set_field(io, name, value_text(value));
 }
 
 std::optional<std::pair<std::string, std::string>> split_assignment(std::string_view text) {

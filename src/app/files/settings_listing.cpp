@@ -2,60 +2,88 @@
 
 #include <stdexcept>
 
-#include "app/window/main_window.h"
+#include "app/window/catalogue.h"
 #include "domain/records/layout.h"
 #include "domain/records/values.h"
 
 namespace ornix::app {
 
-namespace {
+using base::Kind;
+using domain::Field;
 
-using namespace ornix::base;
-
-SettingValue value_of(const Control& c, const domain::RecordLayout& row,
-                      const domain::FieldSlot& slot) {
-    SettingValue v{
-        std::string(domain::field_name(slot.field)), row.key, std::u16string(slot.caption), {}, {}};
-    v.field = field_state(c);
-    v.shown = v.field;
-    if (const auto* check = dynamic_cast<const CheckBox*>(&c)) {
-        v.shown = check->value() == CheckBox::clear    ? u"clear"
-                  : check->value() == CheckBox::ticked ? u"ticked"
-                                                       : u"greyed";
-    } else if (const auto* group = dynamic_cast<const OptionGroup*>(&c)) {
-        if (auto selected = group->selected()) v.shown = group->button(*selected).caption;
+std::u16string field_state(const domain::FieldIo& io, Field field) {
+    switch (domain::field_kind(field)) {
+        case Kind::text_box:
+        case Kind::combo_box:
+            return io.text(field);
+        case Kind::check_box:
+            return domain::decimal(io.check(field));
+        case Kind::option_group: {
+            auto selected = io.selected(field);
+            return selected ? domain::decimal(static_cast<int>(*selected)) : std::u16string();
+        }
+        case Kind::slider:
+            return domain::decimal(io.slider(field));
+        default:
+            throw std::logic_error(std::string(domain::field_name(field)) + " is not a setting");
     }
-    return v;
 }
 
-}  // namespace
-
-std::u16string field_state(const Control& c) {
-    if (const auto* text = dynamic_cast<const TextBox*>(&c)) return text->text();
-    if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) return combo->text();
-    if (const auto* check = dynamic_cast<const CheckBox*>(&c)) {
-        return domain::decimal(check->value());
+std::vector<std::u16string_view> option_captions(Field field) {
+    std::vector<std::u16string_view> captions;
+    for (const ControlSpec& spec : catalogue()) {
+        if (spec.name == domain::field_name(field)) captions.push_back(spec.caption);
     }
-    if (const auto* group = dynamic_cast<const OptionGroup*>(&c)) {
-        auto selected = group->selected();
-        return selected ? domain::decimal(static_cast<int>(*selected)) : std::u16string();
-    }
-    if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
-        return domain::decimal(slider->value());
-    }
-    throw std::logic_error(c.name() + " is not a setting");
+    return captions;
 }
 
-std::vector<SettingValue> setting_values(const MainWindow& w) {
+std::vector<SettingValue> setting_values(const domain::FieldIo& io) {
     std::vector<SettingValue> values;
-    // In record order, each record's fields in the order of its value.
     for (int key : domain::file_order()) {
         const domain::RecordLayout& row = *domain::find_layout(key);
         for (const domain::FieldSlot& slot : row.fields) {
-            values.push_back(value_of(w.control(slot.field), row, slot));
+            SettingValue v{slot.field,
+                           std::string(domain::field_name(slot.field)),
+                           row.key,
+                           std::u16string(listed_caption(slot.field)),
+                           field_state(io, slot.field),
+                           {}};
+            v.shown = v.field;
+            if (domain::field_kind(slot.field) == Kind::check_box) {
+                const int check = io.check(slot.field);
+                v.shown = check == domain::kBoxClear    ? u"clear"
+                          : check == domain::kBoxTicked ? u"ticked"
+                                                        : u"greyed";
+            } else if (auto selected = domain::field_kind(slot.field) == Kind::option_group
+                                           ? io.selected(slot.field)
+                                           : std::nullopt) {
+                v.shown = option_captions(slot.field).at(*selected);
+            }
+            values.push_back(std::move(v));
         }
     }
     return values;
+}
+
+domain::FieldStore settings_copy(const domain::FieldIo& io) {
+    domain::FieldStore copy = store_at_start();
+    for (const SettingValue& v : setting_values(io)) {
+        switch (domain::field_kind(v.id)) {
+            case Kind::check_box:
+                copy.set_check(v.id, io.check(v.id));
+                break;
+            case Kind::option_group:
+                if (auto selected = io.selected(v.id)) copy.set_option(v.id, *selected, true);
+                break;
+            case Kind::slider:
+                copy.set_slider(v.id, io.slider(v.id));
+                break;
+            default:
+                // A list-only box of a new window holds a text that is none of its items.
+                if (copy.text(v.id) != v.field) copy.set_text(v.id, v.field);
+        }
+    }
+    return copy;
 }
 
 std::vector<std::pair<SettingValue, SettingValue>> differing(

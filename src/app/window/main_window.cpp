@@ -77,7 +77,6 @@ MainWindow::MainWindow() {
     ctcss_label.set_enabled(false);
     time_slot.set_enabled(false);
     time_slot_second_label.set_enabled(false);
-    time_slot_second.set_text(u"--");
     time_slot_second.set_enabled(false);
     digi_alias.set_enabled(false);
     frequency_label.set_enabled(false);
@@ -91,8 +90,8 @@ Control* MainWindow::find(const std::string& name) const {
 
 Control& MainWindow::control(domain::Field field) const {
     switch (field) {
-#define ORNIX_FIELD_CONTROL(kind, name) \
-    case domain::Field::name:           \
+#define ORNIX_FIELD_CONTROL(kind, name, ...) \
+    case domain::Field::name:                \
         return name;
         ORNIX_FIELDS(ORNIX_FIELD_CONTROL)
 #undef ORNIX_FIELD_CONTROL
@@ -189,6 +188,7 @@ bool MainWindow::build() {
             control->place = spec.place;
             control->set_enabled(spec.enabled);
         }
+        if (spec.help) control->help = spec.help;
         // The catalogue places a control by its container's layout key; the window by name.
         const ControlSpec* holder = control_by_key(spec.container);
         control->container = holder ? holder->name : "";

@@ -61,8 +61,8 @@ class MainWindow : public domain::FieldIo {
     bool built_ = build();
 
   public:
-    // Every control as a member named like its field (config/fields.h).
-#define ORNIX_FIELD_MEMBER(kind, field) \
+    // Every control as a member named like its field (domain/records/fields.h).
+#define ORNIX_FIELD_MEMBER(kind, field, ...) \
     base::ControlOf<base::Kind::kind>& field = get<base::ControlOf<base::Kind::kind>>(#field);
     ORNIX_FIELDS(ORNIX_FIELD_MEMBER)
 #undef ORNIX_FIELD_MEMBER

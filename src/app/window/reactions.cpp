@@ -1,7 +1,10 @@
 #include "app/window/reactions.h"
 
+#include <type_traits>
+
 #include "app/window/main_window.h"
 #include "app/window/unset_fields.h"
+#include "domain/records/field_rows.h"
 #include "domain/records/tables.h"
 #include "domain/records/values.h"
 
@@ -16,21 +19,6 @@ using base::ComboBox;
 using base::Control;
 using base::TextBox;
 
-char16_t upper_case(char16_t ch) {
-    return ch >= u'a' && ch <= u'z' ? ch - 32 : ch;
-}
-
-char16_t digits_only(char16_t ch) {
-    return ch == base::kBackspace || (ch >= u'0' && ch <= u'9') ? ch : 0;
-}
-
-// Digits, and a "-" in front for -1: the passcode of a station that only receives.
-char16_t passcode_key(const TextBox& box, char16_t ch) {
-    const bool in_front =
-        box.caret() == 0 && (box.selection() > 0 || !box.text().starts_with(u'-'));
-    return ch == u'-' && in_front ? ch : digits_only(ch);
-}
-
 // The change rule that strips leading and trailing spaces; setting the trimmed text raises
 // the rule once more, which then finds nothing to do.
 template <typename Box>
@@ -39,6 +27,39 @@ void trim_on_change(Box& box) {
         auto trimmed = trim_spaces(box.text());
         if (trimmed != box.text()) box.set_text(trimmed);
     });
+}
+
+// The key filter and the trim of a field's row, and the mark of a value outside its stated
+// range. A path box's trim is also the first step of its path rule; the second finds nothing
+// left to do.
+template <typename Box>
+void input_rules(Box& box, Field field) {
+    const FieldRow& row = field_row(field);
+    if (row.filter != KeyFilter::none) {
+        box.key_hook = [&box, filter = row.filter](char16_t ch) {
+            // A key typed over a selection from the start replaces what stands in front.
+            const bool in_front =
+                box.caret() == 0 && (box.selection() > 0 || !box.text().starts_with(u'-'));
+            return filter_key(filter, ch, in_front);
+        };
+    }
+    if (row.trim) trim_on_change(box);
+    if (!row.range.given()) return;
+    // An empty field is not yet a value: a read clears the fields it fills.
+    const auto mark = [&box, field] {
+        box.set_marked(!box.text().empty() && !within_range(field, box.text()));
+    };
+    box.on_change.connect(mark);
+    if constexpr (std::is_same_v<Box, ComboBox>) box.on_pick.connect(mark);
+}
+
+void install_input_rules(MainWindow& w) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const auto field = static_cast<Field>(i);
+        base::Control& control = w.control(field);
+        if (auto* text = dynamic_cast<TextBox*>(&control)) input_rules(*text, field);
+        if (auto* combo = dynamic_cast<ComboBox*>(&control)) input_rules(*combo, field);
+    }
 }
 
 bool ticked(const CheckBox& box) {
@@ -133,21 +154,7 @@ void transmit_mode_rule(MainWindow& w) {
 }  // namespace
 
 void install_reactions(MainWindow& w) {
-    for (TextBox* box : {&w.callsign, &w.gprs_callsign}) {
-        box->key_hook = upper_case;
-        trim_on_change(*box);
-    }
-    for (ComboBox* box : {&w.path1, &w.path2, &w.path3}) box->key_hook = upper_case;
-    for (TextBox* box :
-         {&w.low_speed, &w.slow_rate, &w.delay_time, &w.high_speed, &w.fast_rate, &w.turn_slope,
-          &w.turn_angle, &w.turn_time, &w.telemetry_every, &w.time_slot_second}) {
-        box->key_hook = digits_only;
-        trim_on_change(*box);
-    }
-    w.passcode.key_hook = [&w](char16_t ch) { return passcode_key(w.passcode, ch); };
-    trim_on_change(w.passcode);
-    trim_on_change(w.frequency);
-    trim_on_change(w.server_port);
+    install_input_rules(w);
 
     companions(w.mic_e, {&w.mic_e_message});
     companions(w.digipeater, {&w.digi_alias});

@@ -12,16 +12,6 @@ namespace ornix::app {
 
 namespace {
 
-// The record whose line carries a field, or -1.
-int record_of(domain::Field field) {
-    for (const domain::RecordLayout& row : domain::record_layouts()) {
-        for (const domain::FieldSlot& slot : row.fields) {
-            if (slot.field == field) return row.key;
-        }
-    }
-    return -1;
-}
-
 // Rows that set a value, not an enabled state or a caption.
 bool sets_value(const domain::FieldValue& value) {
     return !std::holds_alternative<domain::EnabledValue>(value) &&
@@ -34,9 +24,9 @@ void note_read_reset(MainWindow& w, std::uint64_t records_arrived) {
     w.unset_fields.clear();
     for (const domain::EditorField& row : domain::editor_fields()) {
         if (!row.reset || !sets_value(*row.reset)) continue;
-        const int key = record_of(row.field);
+        const int key = domain::record_of(row.field);
         if (key < 0 || (records_arrived & (std::uint64_t{1} << key))) continue;
-        w.unset_fields[row.field] = field_state(w.control(row.field));
+        w.unset_fields[row.field] = field_state(w, row.field);
     }
 }
 
@@ -53,7 +43,7 @@ void note_all_set(MainWindow& w) {
 std::vector<int> records_without_value(const MainWindow& w) {
     std::set<domain::Field> unset;
     for (const auto& [field, reset_state] : w.unset_fields) {
-        if (field_state(w.control(field)) == reset_state) unset.insert(field);
+        if (field_state(w, field) == reset_state) unset.insert(field);
     }
     if (unset.empty()) return {};
     return domain::records_sent_unset(w, unset);

@@ -25,6 +25,12 @@ void Control::set_enabled(bool enabled) {
     updated();
 }
 
+void Control::set_marked(bool marked) {
+    if (marked_ == marked) return;
+    marked_ = marked;
+    updated();
+}
+
 void Control::pointer_move() {
     if (enabled_) on_pointer_move.fire();
 }

@@ -56,6 +56,11 @@ class Control {
     // A short help text about the field (its range, its default), empty when it has none.
     std::u16string help;
 
+    // The value lies outside what the field's help states; a view shows the mark. Nothing is
+    // refused for it.
+    bool marked() const { return marked_; }
+    void set_marked(bool marked);
+
     // Any property changed: for views.
     Signal<> on_update;
     Signal<> on_pointer_move;
@@ -67,6 +72,7 @@ class Control {
     std::string name_;
     Kind kind_;
     bool enabled_ = true;
+    bool marked_ = false;
 };
 
 class Label : public Control {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ornix::domain {
 
@@ -12,11 +13,8 @@ using F = Field;
 constexpr std::optional<FieldValue> kLeaves = std::nullopt;
 constexpr FieldValue kEmpty = TextValue{u""};
 constexpr FieldValue kClear = TickValue{false};
-constexpr FieldValue kTicked = TickValue{true};
 constexpr FieldValue kDisabled = EnabledValue{false};
 constexpr FieldValue kEnabled = EnabledValue{true};
-constexpr FieldValue kLowest = SliderLowest{};
-constexpr std::u16string_view kVirtualReport = u"!3035.00N/11417.00ErPHG1010";
 
 constexpr FieldValue text(std::u16string_view value) {
     return TextValue{value};
@@ -24,83 +22,46 @@ constexpr FieldValue text(std::u16string_view value) {
 constexpr FieldValue option(int index, bool selected) {
     return OptionValue{index, selected};
 }
-constexpr FieldValue slider(int value) {
-    return SliderValue{value};
-}
 
-// Each step raises the control's reactions, and some read other fields (the virtual position's
-// rule reads the transmit mode), so the order matters. The two "Decode Output" steps of a read
-// leave no button selected.
-constexpr std::array kEditorFields = {
-    EditorField{F::callsign, kEmpty, text(u"NOCALL")},
-    EditorField{F::ssid, kEmpty, text(u"9")},
+// The steps that follow the plain values of the field rows, in this order: each raises the
+// control's reactions, and some read or change what another step sets (the virtual position's
+// rule reads the transmit mode; a check box enables the companion that a later step disables
+// again). The two "Decode Output" steps of a read leave no button selected.
+constexpr std::array kOrderedSteps = {
     EditorField{F::path1, kEmpty, text(u"WIDE1")},
-    EditorField{F::path1_hops, kEmpty, text(u"1")},
     EditorField{F::path2, kEmpty, text(u"WIDE2")},
-    EditorField{F::path2_hops, kEmpty, text(u"1")},
     EditorField{F::path3, kEmpty, text(u"WIDE3")},
-    EditorField{F::path3_hops, kEmpty, text(u"1")},
-    EditorField{F::mic_e_message, kLeaves, text(u"Off Duty")},
-    EditorField{F::backlight, kLeaves, text(u"ON")},
-    EditorField{F::distance_unit, kEmpty, text(u"km")},
-    EditorField{F::symbol_table, kLeaves, text(u"/")},
-    EditorField{F::symbol, kEmpty, text(u">")},
-    EditorField{F::ptt_delay, kLeaves, text(u"300ms")},
-    EditorField{F::mic_e, kClear, kTicked},
-    EditorField{F::status_text, kEmpty, text(u"ORNIX")},
-    EditorField{F::comment, kEmpty, text(u"144.640MHz")},
     EditorField{F::digipeater, kClear, kClear},
-    EditorField{F::beep, kClear, kLeaves},  // Load Default ticks it last
-    EditorField{F::digi_alias, kLeaves, text(u"WIDE1")},
     EditorField{F::digi_alias, kDisabled, kDisabled},
     EditorField{F::transmit_mode, kEmpty, text(u"Manual+Auto")},
-    EditorField{F::delay_time, kEmpty, text(u"0030")},
     EditorField{F::decode_output, option(0, true), option(0, true)},
-    EditorField{F::map_offset, kClear, kClear},
-    EditorField{F::longitude_offset, kEmpty, text(u"0")},
-    EditorField{F::latitude_offset, kEmpty, text(u"0")},
-    EditorField{F::auto_power_off, kClear, kClear},
-    EditorField{F::low_speed, kEmpty, text(u"10")},
-    EditorField{F::slow_rate, kEmpty, text(u"300")},
-    EditorField{F::high_speed, kEmpty, text(u"60")},
-    EditorField{F::fast_rate, kEmpty, text(u"10")},
-    EditorField{F::turn_slope, kEmpty, text(u"240")},
-    EditorField{F::turn_angle, kEmpty, text(u"28")},
-    EditorField{F::turn_time, kEmpty, text(u"5")},
-    EditorField{F::high_altitude, kClear, kClear},
-    EditorField{F::busy_wait, kClear, kClear},
     EditorField{F::tx_power, option(0, false), option(0, true)},
     EditorField{F::decode_output, option(0, false), kLeaves},
-    // The volume sliders start at 1: "nothing" rests at their lowest position.
-    EditorField{F::tx_volume, kLowest, slider(6)},
-    EditorField{F::rx_volume, kLowest, slider(8)},
-    EditorField{F::squelch, slider(1), slider(1)},
-    EditorField{F::serial_ui_out, kClear, kClear},
-    EditorField{F::voltage, kClear, kTicked},
-    EditorField{F::temperature, kClear, kTicked},
-    EditorField{F::tf_x, kClear, kTicked},
     EditorField{F::telemetry, kClear, kClear},
-    EditorField{F::dcd, kClear, kClear},
-    EditorField{F::telemetry_every, kEmpty, text(u"10")},
     EditorField{F::telemetry_every, kDisabled, kDisabled},
     EditorField{F::time_slot, kDisabled, kDisabled},
-    EditorField{F::time_slot_second, kEmpty, text(u"01")},
-    EditorField{F::blue_led, kClear, kTicked},
     EditorField{F::virtual_gps, kClear, kClear},
-    EditorField{F::virtual_gps_report, text(kVirtualReport), text(kVirtualReport)},
     EditorField{F::virtual_gps_report, kDisabled, kDisabled},
     // Not settings, but set at this point of the sequence.
     EditorField{F::status_line, kLeaves, CaptionValue{u"Default Load Successed"}},
     EditorField{F::read_button, kEnabled, kEnabled},
     EditorField{F::write_button, kLeaves, kEnabled},
-    EditorField{F::frequency, kEmpty, text(u"144.6400")},
-    EditorField{F::beep, kLeaves, kTicked},
 };
 
 }  // namespace
 
 std::span<const EditorField> editor_fields() {
-    return kEditorFields;
+    static const std::vector<EditorField> steps = [] {
+        std::vector<EditorField> all;
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            const auto field = static_cast<Field>(i);
+            const FieldRow& row = field_row(field);
+            if (row.reset || row.factory) all.push_back({field, row.reset, row.factory});
+        }
+        all.insert(all.end(), kOrderedSteps.begin(), kOrderedSteps.end());
+        return all;
+    }();
+    return steps;
 }
 
 void set_field(FieldIo& io, Field field, const FieldValue& value) {

@@ -41,9 +41,14 @@ inline constexpr int kBoxClear = 0;
 inline constexpr int kBoxTicked = 1;
 inline constexpr int kBoxGreyed = 2;
 
-// Fields held as plain values: all enabled, empty and clear until set.
+// Fields held as plain values, without reactions, by the rules of their rows (field_rows.h):
+// a text is settled as the window's control settles it, a list-only box refuses a text it does
+// not hold and a slider a value outside its range (base::ControlError, as the window's
+// controls). All enabled, empty and clear until set; sliders at their lowest.
 class FieldStore : public FieldIo {
   public:
+    FieldStore();
+
     const std::u16string& text(Field field) const override { return at(field).text; }
     int check(Field field) const override { return at(field).check; }
     std::optional<std::size_t> selected(Field field) const override { return at(field).selected; }
@@ -51,12 +56,12 @@ class FieldStore : public FieldIo {
         return at(field).selected == index;
     }
     int slider(Field field) const override { return at(field).slider; }
-    int slider_min(Field) const override { return 0; }
+    int slider_min(Field field) const override;
     bool enabled(Field field) const override { return at(field).enabled; }
-    bool refuses_text(Field, std::u16string_view) const override { return false; }
+    bool refuses_text(Field field, std::u16string_view text) const override;
 
-    void set_text(Field field, std::u16string text) override { at(field).text = std::move(text); }
-    void set_check(Field field, int value) override { at(field).check = value; }
+    void set_text(Field field, std::u16string text) override;
+    void set_check(Field field, int value) override;
     // As an option group: selecting one button clears the others.
     void set_option(Field field, std::size_t index, bool selected) override {
         auto& value = at(field).selected;
@@ -66,7 +71,7 @@ class FieldStore : public FieldIo {
             value.reset();
         }
     }
-    void set_slider(Field field, int value) override { at(field).slider = value; }
+    void set_slider(Field field, int value) override;
     void set_enabled(Field field, bool enabled) override { at(field).enabled = enabled; }
     void set_caption(Field field, std::u16string caption) override {
         at(field).text = std::move(caption);
@@ -80,18 +85,10 @@ class FieldStore : public FieldIo {
         int slider = 0;
         bool enabled = true;
     };
-#define ORNIX_FIELD_COUNT(kind, name) +1
-    static constexpr std::size_t kFields = 0 ORNIX_FIELDS(ORNIX_FIELD_COUNT);
-#undef ORNIX_FIELD_COUNT
+    Value& at(Field field) { return values_[static_cast<std::size_t>(field)]; }
+    const Value& at(Field field) const { return values_[static_cast<std::size_t>(field)]; }
 
-    Value& at(Field field) {
-        return values_[static_cast<std::size_t>(field)];
-    }
-    const Value& at(Field field) const {
-        return values_[static_cast<std::size_t>(field)];
-    }
-
-    std::array<Value, kFields> values_{};
+    std::array<Value, kFieldCount> values_{};
 };
 
 }  // namespace ornix::domain

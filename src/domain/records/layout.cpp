@@ -52,12 +52,22 @@ bool is_digit(char16_t ch) {
 
 // "0" clears, "1" ticks; any other character (or none) ticks when else_ticks, else leaves the
 // box alone.
-void apply_flag(FieldIo& io, const FieldSlot& slot, const Line& line, bool else_ticks) {
+bool apply_flag(FieldIo& io, const FieldSlot& slot, const Line& line, bool else_ticks) {
     if (line.is(slot.from, u'0')) {
         io.set_check(slot.field, kBoxClear);
     } else if (line.is(slot.from, u'1') || else_ticks) {
         io.set_check(slot.field, kBoxTicked);
+    } else {
+        return false;
     }
+    return true;
+}
+
+// A list's item read from the line; none leaves the field as it was.
+bool set_item(FieldIo& io, Field field, std::optional<std::u16string> item) {
+    if (!item) return false;
+    io.set_text(field, std::move(*item));
+    return true;
 }
 
 std::u16string read_text(const FieldSlot& slot, const Line& line) {
@@ -70,9 +80,10 @@ std::u16string read_number(const FieldSlot& slot, const Line& line) {
 
 // A slider sent as one digit; a missing or unexpected one sets the fallback.
 template <int highest, int fallback>
-void apply_slider_digit(FieldIo& io, const FieldSlot& slot, const Line& line) {
+bool apply_slider_digit(FieldIo& io, const FieldSlot& slot, const Line& line) {
     char16_t c = line.ch(slot.from);
     io.set_slider(slot.field, c >= u'0' && c <= u'0' + highest ? c - u'0' : fallback);
+    return true;
 }
 
 Encoded encode_slider(const FieldIo& io, const FieldSlot& slot, Form) {
@@ -128,13 +139,14 @@ constexpr FieldCodec kDigits{
 
 // A check box; a read leaves it alone unless it finds "0" or "1".
 constexpr FieldCodec kFlag{encode_flag, [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                               apply_flag(io, slot, line, false);
+                               return apply_flag(io, slot, line, false);
                            }};
 
 // A check box; a read ticks it unless it finds "0".
-constexpr FieldCodec kFlagOrTicked{
-    encode_flag,
-    [](FieldIo& io, const FieldSlot& slot, const Line& line) { apply_flag(io, slot, line, true); }};
+constexpr FieldCodec kFlagOrTicked{encode_flag,
+                                   [](FieldIo& io, const FieldSlot& slot, const Line& line) {
+                                       return apply_flag(io, slot, line, true);
+                                   }};
 
 // A model without the feature greys the box: the tracker then gets no record at all.
 constexpr FieldCodec kFeatureFlag{
@@ -168,8 +180,7 @@ constexpr FieldCodec kListDigit{[](const FieldIo& io, const FieldSlot& slot, For
                                     return digit(to_digit(io.text(slot.field)));
                                 },
                                 [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                                    if (auto item = to_text(line.ch(slot.from)))
-                                        io.set_text(slot.field, *item);
+                                    return set_item(io, slot.field, to_text(line.ch(slot.from)));
                                 }};
 
 constexpr FieldCodec kPttDelay = kListDigit<ptt_digit, ptt_text>;
@@ -178,21 +189,23 @@ constexpr FieldCodec kMicEMessage = kListDigit<mic_e_digit, mic_e_text>;
 // Picking a smart-beaconing mode on the tracker's word greys the fixed delay.
 constexpr FieldCodec kTransmitMode{kListDigit<mode_digit, mode_text>.encode,
                                    [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                                       if (auto mode = mode_text(line.ch(slot.from))) {
-                                           io.set_text(slot.field, *mode);
-                                           io.set_enabled(Field::delay_time, !is_smart_mode(*mode));
-                                       }
+                                       auto mode = mode_text(line.ch(slot.from));
+                                       if (!mode) return false;
+                                       io.set_text(slot.field, *mode);
+                                       io.set_enabled(Field::delay_time, !is_smart_mode(*mode));
+                                       return true;
                                    }};
 
 // Only read: the tracker reports a path preset, nothing writes it.
 constexpr FieldCodec kPathPreset{nullptr, [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                                     if (auto preset = path_preset_text(line.ch(slot.from)))
-                                         io.set_text(slot.field, *preset);
+                                     return set_item(io, slot.field,
+                                                     path_preset_text(line.ch(slot.from)));
                                  }};
 
 // The tracker's version, shown as a caption.
 constexpr FieldCodec kCaption{nullptr, [](FieldIo& io, const FieldSlot& slot, const Line& line) {
                                   io.set_caption(slot.field, std::u16string(slot.in(line)));
+                                  return true;
                               }};
 
 // The alias digit; the tracker gets none for an unknown alias, a file "0".
@@ -202,8 +215,7 @@ constexpr FieldCodec kAlias{[](const FieldIo& io, const FieldSlot& slot, Form fo
                                 return form == Form::file ? u"0" : u"";
                             },
                             [](FieldIo& io, const FieldSlot& slot, const Line& line) {
-                                if (auto alias = alias_text(line.ch(slot.from)))
-                                    io.set_text(slot.field, *alias);
+                                return set_item(io, slot.field, alias_text(line.ch(slot.from)));
                             }};
 
 // "1" "2" "3" for the selected button; none selected leaves the record out.
@@ -214,11 +226,11 @@ constexpr FieldCodec kDecodeOutput{[](const FieldIo& io, const FieldSlot& slot, 
                                    },
                                    [](FieldIo& io, const FieldSlot& slot, const Line& line) {
                                        char16_t c = line.ch(slot.from);
-                                       if (c >= u'1' && c <= u'3') {
-                                           std::size_t chosen = static_cast<std::size_t>(c - u'1');
-                                           for (std::size_t i = 0; i < 3; ++i)
-                                               io.set_option(slot.field, i, i == chosen);
-                                       }
+                                       if (c < u'1' || c > u'3') return false;
+                                       std::size_t chosen = static_cast<std::size_t>(c - u'1');
+                                       for (std::size_t i = 0; i < 3; ++i)
+                                           io.set_option(slot.field, i, i == chosen);
+                                       return true;
                                    }};
 
 // "1" for the first button (1 W), else "0".
@@ -229,6 +241,7 @@ constexpr FieldCodec kTxPower{[](const FieldIo& io, const FieldSlot& slot, Form)
                                   bool one_watt = !line.is(slot.from, u'0');
                                   io.set_option(slot.field, 0, one_watt);
                                   io.set_option(slot.field, 1, !one_watt);
+                                  return true;
                               }};
 
 constexpr FieldCodec kSymbolTable{
@@ -262,6 +275,7 @@ constexpr FieldCodec kDistanceUnit{
     },
     [](FieldIo& io, const FieldSlot& slot, const Line& line) {
         io.set_text(slot.field, unit_text(line.ch(slot.from)).value_or(u"km"));
+        return true;
     }};
 
 // Written after a dash; record 29's codec reads it back.
@@ -294,7 +308,7 @@ void apply_read(FieldIo& io, const FieldSlot& slot, const Line& line, Steps& ste
         std::u16string text = slot.codec->read(slot, line);
         if (io.refuses_text(slot.field, text)) {
             return step.fail([&] {
-                return base::to_utf8(slot.caption) + ": \"" + base::to_utf8(text) +
+                return std::string(field_name(slot.field)) + ": \"" + base::to_utf8(text) +
                        "\" is not in the list";
             });
         }
@@ -307,7 +321,9 @@ void apply_fields(const RecordLayout& row, FieldIo& io, const Line& line, Steps&
         if (slot.codec->read) {
             apply_read(io, slot, line, step);
         } else if (slot.codec->apply) {
-            step([&] { slot.codec->apply(io, slot, line); });
+            step([&] {
+                if (!slot.codec->apply(io, slot, line)) step.pass_over();
+            });
         }
     }
 }
@@ -436,69 +452,64 @@ constexpr RecordCheck kPathChecks[] = {
 
 using F = Field;
 
-constexpr FieldSlot kVersionFields[] = {{F::tracker_version, 4, 0, &kCaption, u""}};
-constexpr FieldSlot kStationFields[] = {{F::callsign, 4, 9, &kPaddedText, u"Callsign"},
-                                        {F::ssid, 10, 10, &kCodedNumber<48>, u"SSID"}};
-constexpr FieldSlot kPttFields[] = {{F::ptt_delay, 4, 4, &kPttDelay, u"PTT Delay ms"}};
-constexpr FieldSlot kDecodeFields[] = {{F::decode_output, 4, 4, &kDecodeOutput, u"Decode Output"}};
-constexpr FieldSlot kMicEFields[] = {{F::mic_e, 4, 4, &kFlag, u"MIC-E"}};
-constexpr FieldSlot kPresetFields[] = {{F::path1, 4, 4, &kPathPreset, u""}};
-constexpr FieldSlot kSymbolFields[] = {{F::symbol, 4, 4, &kText, u"Overlay"},
-                                       {F::symbol_table, 5, 5, &kSymbolTable, u"Symbol"}};
-constexpr FieldSlot kModeFields[] = {{F::transmit_mode, 4, 4, &kTransmitMode, u"Trans Mode"}};
-constexpr FieldSlot kDelayFields[] = {{F::delay_time, 4, 0, &kDelayTime, u"Delay Time(s)"}};
-constexpr FieldSlot kStatusFields[] = {{F::status_text, 4, 0, &kCString, u"Status Text"}};
-constexpr FieldSlot kCommentFields[] = {{F::comment, 4, 0, &kCString, u"Comment Text"}};
-constexpr FieldSlot kDigiFields[] = {{F::digipeater, 4, 4, &kFeatureFlagPart, u"Digi Enable"},
-                                     {F::digi_alias, 5, 5, &kAlias, u"ALIAS"}};
-constexpr FieldSlot kPowerOffFields[] = {
-    {F::auto_power_off, 4, 4, &kFeatureFlag, u"Auto Power off"}};
-constexpr FieldSlot kOffsetFields[] = {{F::map_offset, 4, 4, &kFlag, u"Map Offset"},
-                                       {F::longitude_offset, 5, 5, &kCodedNumber<80>, u"Lon"},
-                                       {F::latitude_offset, 6, 6, &kCodedNumber<80>, u"Lat"}};
-constexpr FieldSlot kVirtualGpsFields[] = {
-    {F::virtual_gps, 4, 4, &kFlag, u"Virtual GPS"},
-    {F::virtual_gps_report, 5, 31, &kCString, u"Virtual GPS report"}};
-constexpr FieldSlot kFrequencyFields[] = {{F::frequency, 4, 11, &kText, u"Tx/Rx"}};
-constexpr FieldSlot kBeepFields[] = {{F::beep, 4, 4, &kFlagOrTicked, u"Beep"}};
-constexpr FieldSlot kSmartBeaconingFields[] = {{F::low_speed, 4, 6, &kNumber, u"Low speed"},
-                                               {F::slow_rate, 7, 10, &kNumber, u"Slow rate"},
-                                               {F::high_speed, 11, 13, &kNumber, u"Hight speed"},
-                                               {F::fast_rate, 14, 16, &kNumber, u"Fast rate"},
-                                               {F::turn_slope, 17, 19, &kNumber, u"Turn slope"},
-                                               {F::turn_angle, 20, 22, &kNumber, u"Turn angle"},
-                                               {F::turn_time, 23, 25, &kNumber, u"Turn time"}};
-constexpr FieldSlot kAltitudeFields[] = {{F::high_altitude, 4, 4, &kFlagOrTicked, u"HIght ALT"}};
-constexpr FieldSlot kBusyWaitFields[] = {{F::busy_wait, 4, 4, &kFlagOrTicked, u"Busy Wait free"}};
-constexpr FieldSlot kTxVolumeFields[] = {{F::tx_volume, 4, 4, &kTxVolume, u"Tx volume"}};
-constexpr FieldSlot kRxVolumeFields[] = {{F::rx_volume, 4, 4, &kRxVolume, u"Rx volume"}};
-constexpr FieldSlot kPowerFields[] = {{F::tx_power, 4, 4, &kTxPower, u"TX power"}};
-constexpr FieldSlot kSerialFields[] = {
-    {F::serial_ui_out, 4, 4, &kFlagOrTicked, u"Tx serial UI out"}};
-constexpr FieldSlot kPath1Fields[] = {{F::path1, 4, 9, &kPaddedText, u"Path1"},
-                                      {F::path1_hops, 10, 10, &kText, u"Path1 SSID"}};
-constexpr FieldSlot kPath2Fields[] = {{F::path2, 4, 9, &kPaddedText, u"Path2"},
-                                      {F::path2_hops, 10, 10, &kText, u"Path2 SSID"}};
-constexpr FieldSlot kPath3Fields[] = {{F::path3, 4, 9, &kPaddedText, u"Path3"},
-                                      {F::path3_hops, 10, 10, &kText, u"Path3 SSID"}};
-constexpr FieldSlot kDisplayFields[] = {{F::mic_e_message, 4, 4, &kMicEMessage, u"MIC-E message"},
-                                        {F::voltage, 5, 5, &kFlagOrTicked, u"Volt"},
-                                        {F::temperature, 6, 6, &kFlagOrTicked, u"Temp"},
-                                        {F::tf_x, 7, 7, &kFlagOrTicked, u"TF/X"},
-                                        {F::squelch, 8, 8, &kSquelch, u"Squelch"},
-                                        {F::blue_led, 9, 9, &kFlagOrTicked, u"Blue LED"},
-                                        {F::telemetry, 10, 10, &kFlagOrTicked, u"Telemetry"},
-                                        {F::telemetry_every, 11, 12, &kDigits, u"Telemetry every"},
-                                        {F::time_slot, 13, 13, &kFlagOrTicked, u"Enable slot"},
-                                        {F::time_slot_second, 14, 15, &kDigits, u"Timeslot/m"},
-                                        {F::dcd, 16, 16, &kFlagOrTicked, u"DCD"},
-                                        {F::backlight, 17, 18, &kBacklight, u"Backlight"},
-                                        {F::distance_unit, 19, 19, &kDistanceUnit, u"km/mi"}};
+constexpr FieldSlot kVersionFields[] = {{F::tracker_version, 4, 0, &kCaption}};
+constexpr FieldSlot kStationFields[] = {{F::callsign, 4, 9, &kPaddedText},
+                                        {F::ssid, 10, 10, &kCodedNumber<48>}};
+constexpr FieldSlot kPttFields[] = {{F::ptt_delay, 4, 4, &kPttDelay}};
+constexpr FieldSlot kDecodeFields[] = {{F::decode_output, 4, 4, &kDecodeOutput}};
+constexpr FieldSlot kMicEFields[] = {{F::mic_e, 4, 4, &kFlag}};
+constexpr FieldSlot kPresetFields[] = {{F::path1, 4, 4, &kPathPreset}};
+constexpr FieldSlot kSymbolFields[] = {{F::symbol, 4, 4, &kText},
+                                       {F::symbol_table, 5, 5, &kSymbolTable}};
+constexpr FieldSlot kModeFields[] = {{F::transmit_mode, 4, 4, &kTransmitMode}};
+constexpr FieldSlot kDelayFields[] = {{F::delay_time, 4, 0, &kDelayTime}};
+constexpr FieldSlot kStatusFields[] = {{F::status_text, 4, 0, &kCString}};
+constexpr FieldSlot kCommentFields[] = {{F::comment, 4, 0, &kCString}};
+constexpr FieldSlot kDigiFields[] = {{F::digipeater, 4, 4, &kFeatureFlagPart},
+                                     {F::digi_alias, 5, 5, &kAlias}};
+constexpr FieldSlot kPowerOffFields[] = {{F::auto_power_off, 4, 4, &kFeatureFlag}};
+constexpr FieldSlot kOffsetFields[] = {{F::map_offset, 4, 4, &kFlag},
+                                       {F::longitude_offset, 5, 5, &kCodedNumber<80>},
+                                       {F::latitude_offset, 6, 6, &kCodedNumber<80>}};
+constexpr FieldSlot kVirtualGpsFields[] = {{F::virtual_gps, 4, 4, &kFlag},
+                                           {F::virtual_gps_report, 5, 31, &kCString}};
+constexpr FieldSlot kFrequencyFields[] = {{F::frequency, 4, 11, &kText}};
+constexpr FieldSlot kBeepFields[] = {{F::beep, 4, 4, &kFlagOrTicked}};
+constexpr FieldSlot kSmartBeaconingFields[] = {
+    {F::low_speed, 4, 6, &kNumber},    {F::slow_rate, 7, 10, &kNumber},
+    {F::high_speed, 11, 13, &kNumber}, {F::fast_rate, 14, 16, &kNumber},
+    {F::turn_slope, 17, 19, &kNumber}, {F::turn_angle, 20, 22, &kNumber},
+    {F::turn_time, 23, 25, &kNumber}};
+constexpr FieldSlot kAltitudeFields[] = {{F::high_altitude, 4, 4, &kFlagOrTicked}};
+constexpr FieldSlot kBusyWaitFields[] = {{F::busy_wait, 4, 4, &kFlagOrTicked}};
+constexpr FieldSlot kTxVolumeFields[] = {{F::tx_volume, 4, 4, &kTxVolume}};
+constexpr FieldSlot kRxVolumeFields[] = {{F::rx_volume, 4, 4, &kRxVolume}};
+constexpr FieldSlot kPowerFields[] = {{F::tx_power, 4, 4, &kTxPower}};
+constexpr FieldSlot kSerialFields[] = {{F::serial_ui_out, 4, 4, &kFlagOrTicked}};
+constexpr FieldSlot kPath1Fields[] = {{F::path1, 4, 9, &kPaddedText},
+                                      {F::path1_hops, 10, 10, &kText}};
+constexpr FieldSlot kPath2Fields[] = {{F::path2, 4, 9, &kPaddedText},
+                                      {F::path2_hops, 10, 10, &kText}};
+constexpr FieldSlot kPath3Fields[] = {{F::path3, 4, 9, &kPaddedText},
+                                      {F::path3_hops, 10, 10, &kText}};
+constexpr FieldSlot kDisplayFields[] = {{F::mic_e_message, 4, 4, &kMicEMessage},
+                                        {F::voltage, 5, 5, &kFlagOrTicked},
+                                        {F::temperature, 6, 6, &kFlagOrTicked},
+                                        {F::tf_x, 7, 7, &kFlagOrTicked},
+                                        {F::squelch, 8, 8, &kSquelch},
+                                        {F::blue_led, 9, 9, &kFlagOrTicked},
+                                        {F::telemetry, 10, 10, &kFlagOrTicked},
+                                        {F::telemetry_every, 11, 12, &kDigits},
+                                        {F::time_slot, 13, 13, &kFlagOrTicked},
+                                        {F::time_slot_second, 14, 15, &kDigits},
+                                        {F::dcd, 16, 16, &kFlagOrTicked},
+                                        {F::backlight, 17, 18, &kBacklight},
+                                        {F::distance_unit, 19, 19, &kDistanceUnit}};
 // The SSID follows the callsign after a dash, wherever that falls.
-constexpr FieldSlot kGprsStationFields[] = {{F::gprs_callsign, 4, 0, &kText, u"GPRS callsign"},
-                                            {F::gprs_ssid, 4, 0, &kAfterDash, u"GPRS SSID"}};
-constexpr FieldSlot kPasscodeFields[] = {{F::passcode, 4, 0, &kText, u"GPRS passcode"}};
-constexpr FieldSlot kServerFields[] = {{F::server, 4, 0, &kText, u"GPRS server"}};
+constexpr FieldSlot kGprsStationFields[] = {{F::gprs_callsign, 4, 0, &kText},
+                                            {F::gprs_ssid, 4, 0, &kAfterDash}};
+constexpr FieldSlot kPasscodeFields[] = {{F::passcode, 4, 0, &kText}};
+constexpr FieldSlot kServerFields[] = {{F::server, 4, 0, &kText}};
 
 constexpr std::array kLayouts = {
     RecordLayout{
@@ -654,6 +665,15 @@ const RecordLayout* find_layout(int key) {
     }();
     if (key < 0 || key >= key_count || row_of_key[key] < 0) return nullptr;
     return &kLayouts[static_cast<std::size_t>(row_of_key[key])];
+}
+
+int record_of(Field field) {
+    for (const RecordLayout& row : kLayouts) {
+        for (const FieldSlot& slot : row.fields) {
+            if (slot.field == field) return row.key;
+        }
+    }
+    return -1;
 }
 
 std::span<const RecordLayout* const> write_order() {

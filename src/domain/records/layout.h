@@ -74,6 +74,9 @@ class Steps {
         if (policy_ == FailurePolicy::stop_at_first) throw RecordError(why());
         all_applied_ = false;
     }
+    // A step that found a value its field does not take and left the field alone: no failure
+    // under either policy, but the record was not wholly applied.
+    void pass_over() { all_applied_ = false; }
     bool all_applied() const { return all_applied_; }
 
   private:
@@ -88,8 +91,10 @@ struct FieldCodec {
     // The field's characters in the given form; nullopt leaves the whole record out.
     std::optional<std::u16string> (*encode)(const FieldIo& io, const FieldSlot& slot,
                                             Form form) = nullptr;
-    // Sets the field from the line, as a user edit would.
-    void (*apply)(FieldIo& io, const FieldSlot& slot, const Line& line) = nullptr;
+    // Sets the field from the line, as a user edit would. False when the line holds a value
+    // the field does not take, which leaves the field as it was: the record is then not wholly
+    // applied, though nothing failed.
+    bool (*apply)(FieldIo& io, const FieldSlot& slot, const Line& line) = nullptr;
     // Reading takes the character code at the field's first position, so it fails while that
     // position has not arrived.
     bool reads_code = false;
@@ -105,7 +110,6 @@ struct FieldSlot {
     std::uint8_t from;  // its first position in the line ("01=" takes 1 to 3)
     std::uint8_t to;    // its last position; 0: to the end of the line
     const FieldCodec* codec;
-    std::u16string_view caption;  // as the settings listing names it
 
     std::size_t width() const { return to - from + 1u; }
     std::u16string_view in(const Line& line) const {
@@ -154,6 +158,9 @@ std::span<const RecordLayout> record_layouts();
 
 // The row of a key, or nullptr.
 const RecordLayout* find_layout(int key);
+
+// The key of the first row (in table order) whose line carries the field, or -1.
+int record_of(Field field);
 
 // Keys run from 00 to one below this (not every key has a row).
 int record_key_count();

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,6 +40,19 @@ int display_position(const std::u16string& text, std::size_t caret) {
 }
 
 }  // namespace
+
+void show_mark(QWidget* widget, bool marked) {
+    if (widget->property("marked").toBool() == marked) return;
+    widget->setProperty("marked", marked);
+    QPalette palette;
+    if (marked) {
+        palette = widget->palette();
+        palette.setColor(QPalette::Text, Qt::red);
+    }
+    widget->setPalette(palette);
+    widget->setAccessibleDescription(marked ? QStringLiteral("outside the range its help gives")
+                                            : QString());
+}
 
 QString shown_text(const std::u16string& text) {
     QString shown = QString::fromStdU16String(text);

@@ -24,6 +24,10 @@ inline QString qstr(const std::u16string& text) {
 // A text of the program as shown: CR LF (or a lone CR) ends a line.
 QString shown_text(const std::u16string& text);
 
+// Shows whether the control's value lies outside what its help states: its text in red, and
+// said to a screen reader.
+void show_mark(QWidget* widget, bool marked);
+
 // What a line edit needs of a text box or an editable combo box.
 class TextModel {
   public:

@@ -243,6 +243,7 @@ QWidget* WidgetFactory::create_text_box(base::TextBox& box, QWidget* parent) {
     w->set_secret(box.secret);
     bindings_.bind(box, w, [w, &box] {
         w->setEnabled(box.enabled());
+        show_mark(w, box.marked());
         w->refresh();
     });
     return w;
@@ -269,6 +270,7 @@ QWidget* WidgetFactory::create_combo_box(base::ComboBox& box, const ControlSpec&
     bindings_.bind(box, w, [w, edit, &box, shown_items = std::vector<std::u16string>()]() mutable {
         refresh_items(w, box, shown_items);
         w->setEnabled(box.enabled());
+        show_mark(w, box.marked());
         if (w->currentIndex() != item_index(box)) w->setCurrentIndex(item_index(box));
         if (edit) edit->refresh();
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/files/config_file.h"
+#include "base/platform/text.h"
 #include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/context.h"
 #include "programs/ornixcfg/field_commands.h"
@@ -19,22 +20,6 @@
 #include "programs/ornixcfg/messages.h"
 
 namespace {
-
-// Letters to add, drop or change to turn a into b.
-std::size_t edit_distance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 // The command the parse got as far as: ornixcfg itself, a command, or gprs's read or write.
 const CLI::App& deepest_command(const CLI::App& app) {
@@ -63,16 +48,11 @@ std::optional<std::string> unknown_command(const CLI::App& level,
     if (commands.empty() || left.empty() || left.front().starts_with("-")) return std::nullopt;
     const std::string& typed = left.front();
     const std::string message = "unknown command '" + typed + "'";
-    std::string nearest;
-    std::size_t best = 3;  // further than two letters away is no longer a typo
-    for (const CLI::App* command : commands) {
-        const std::size_t distance = edit_distance(typed, command->get_name());
-        if (distance < best) {
-            best = distance;
-            nearest = command->get_name();
-        }
+    std::vector<std::string> names;
+    for (const CLI::App* command : commands) names.push_back(command->get_name());
+    if (const auto nearest = ornix::base::nearest_name(typed, names)) {
+        return message + "; did you mean '" + *nearest + "'?";
     }
-    if (!nearest.empty()) return message + "; did you mean '" + nearest + "'?";
     return message + "; '" + command_line_name(level) + " --help' lists the commands";
 }
 

@@ -16,10 +16,9 @@
 
 #include "app/files/config_file.h"
 #include "app/files/field_edit.h"
-#include "app/files/settings_listing.h"
-#include "app/window/main_window.h"
-#include "app/window/reactions.h"
+#include "app/window/catalogue.h"
 #include "base/platform/text.h"
+#include "domain/defaults/editor_fields.h"
 #include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/file_arguments.h"
 #include "programs/ornixcfg/messages.h"
@@ -30,32 +29,45 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A JSON value as the field text it stands for: strings as they are, integers in decimal,
-// true/false as a check box's 1/0.
-std::optional<std::string> field_text(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+Json json_of(const app::TypedValue& value) {
+    struct ToJson {
+        Json operator()(std::monostate) const { return nullptr; }
+        Json operator()(bool b) const { return b; }
+        Json operator()(long long n) const { return n; }
+        Json operator()(const std::u16string& text) const { return base::to_utf8(text); }
+    };
+    return std::visit(ToJson{}, value);
+}
+
+// A JSON value in the types a field takes; nullopt for arrays, objects and fractions.
+std::optional<app::TypedValue> typed_of(const Json& value) {
+    if (value.is_null()) return std::monostate{};
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<long long>();
+    if (value.is_string()) return base::from_utf8(value.get<std::string>());
     return std::nullopt;
 }
 
 int fields_command() {
     for (const auto& info : app::field_infos()) {
-        std::cout << info.name << '\t' << info.accepts << "\tdefault \""
-                  << base::to_utf8(info.default_value) << "\"\n";
+        std::cout
+            << info.name << '\t' << app::json_type_name(info.type) << '\t' << info.accepts
+            << "\tdefault "
+            << json_of(info.default_value).dump(-1, ' ', false, Json::error_handler_t::replace)
+            << '\n';
     }
     return kExitDone;
 }
 
 int edit_command(const std::string& file, const std::vector<std::string>& sets,
                  const std::string& output) {
-    app::MainWindow w;
-    if (load_settings_input(w, file) != app::LoadOutcome::clean) return kExitFailed;
-    if (auto refused = apply_overrides(w, sets); !refused.empty()) {
+    domain::FieldStore fields = app::store_at_start();
+    if (load_settings_input(fields, file) != app::LoadOutcome::clean) return kExitFailed;
+    if (auto refused = apply_overrides(fields, sets); !refused.empty()) {
         print_error(refused);
         return kExitUsage;
     }
-    return save_editor(w, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // Fields missing from the object keep their factory defaults.
@@ -71,19 +83,21 @@ int import_command(const std::string& file, const std::string& output) {
                     ": not a JSON object of fields");
         return kExitUsage;
     }
-    app::MainWindow w;
-    app::load_defaults(w);
+    domain::FieldStore fields = app::store_at_start();
+    domain::set_editor_fields(fields, &domain::EditorField::factory);
     for (const auto& [name, value] : object.items()) {
-        const auto text = field_text(value);
+        const auto typed = typed_of(value);
         const auto refused =
-            text ? app::set_field(w, name, base::from_utf8(*text))
-                 : std::optional<std::string>(name + ": expected a string, a number or true/false");
+            typed ? app::set_typed_field(fields, name, *typed)
+                  : std::optional<std::string>(name +
+                                               ": expected a string, a whole number, true/false "
+                                               "or null");
         if (refused) {
-            std::cerr << "ornixcfg: " << *refused << '\n';
+            print_error(*refused);
             return kExitUsage;
         }
     }
-    return save_editor(w, output) ? kExitDone : kExitFailed;
+    return save_editor(fields, output) ? kExitDone : kExitFailed;
 }
 
 // ---- detect ----
@@ -137,26 +151,29 @@ int detect_command(double wait_seconds) {
 
 }  // namespace
 
-std::string apply_overrides(app::MainWindow& w, const std::vector<std::string>& assignments) {
+std::string apply_overrides(domain::FieldIo& io, const std::vector<std::string>& assignments) {
     for (const auto& assignment : assignments) {
         const auto pair = app::split_assignment(assignment);
         if (!pair) return "--set " + assignment + ": expected FIELD=VALUE";
-        if (auto refused = app::set_field(w, pair->first, base::from_utf8(pair->second))) {
+        if (auto refused = app::set_field(io, pair->first, base::from_utf8(pair->second))) {
             return *refused;
         }
     }
     return {};
 }
 
-std::string fields_json(const app::MainWindow& w) {
+std::string fields_json(const domain::FieldIo& io) {
     Json object = Json::object();
-    for (const auto& v : app::setting_values(w)) object[v.control] = base::to_utf8(v.field);
+    for (domain::Field field : app::setting_fields()) {
+        object[std::string(domain::field_name(field))] = json_of(app::typed_value(io, field));
+    }
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 void register_field_commands(CLI::App& app, Context& context) {
     auto* fields = app.add_subcommand(
-        "fields", "list every field name with what it accepts and its factory default");
+        "fields",
+        "list every field, one a line: name, JSON type, what it accepts, factory default");
     fields->callback([&context] { context.exit_code = fields_command(); });
 
     struct EditOptions {

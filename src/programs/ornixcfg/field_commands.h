@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "domain/records/field_io.h"
 #include "programs/ornixcfg/context.h"
-
-namespace ornix::app {
-class MainWindow;
-}
 
 namespace ornix::programs {
 
 // Applies "field=value" overrides through the input rules. Returns "" when all were taken,
-// else the first refusal (the window may hold the earlier ones).
-std::string apply_overrides(app::MainWindow& w, const std::vector<std::string>& assignments);
+// else the first refusal (the fields may hold the earlier ones).
+std::string apply_overrides(domain::FieldIo& io, const std::vector<std::string>& assignments);
 
-// The editor's fields as one JSON object, field -> value, in record order.
-std::string fields_json(const app::MainWindow& w);
+// The fields as one JSON object, field -> typed value, in record order.
+std::string fields_json(const domain::FieldIo& io);
 
 // The commands on fields: fields, edit, import, detect.
 void register_field_commands(CLI::App& app, Context& context);

@@ -64,28 +64,35 @@ std::optional<std::u16string> read_settings_input(const std::string& argument, s
     return app::settings_bytes_refusal(input_path(argument), bytes);
 }
 
-app::LoadOutcome load_settings_bytes(app::MainWindow& w, const std::string& argument,
+app::LoadOutcome load_settings_bytes(domain::FieldIo& fields, const std::string& argument,
                                      const std::string& bytes) {
+    const auto loaded = app::load_settings_bytes(fields, input_path(argument), bytes);
+    if (loaded.outcome != app::LoadOutcome::clean) print_error(loaded.message);
+    return loaded.outcome;
+}
+
+app::LoadOutcome load_into_window(app::MainWindow& w, const std::string& argument,
+                                  const std::string& bytes) {
     const auto outcome = app::load_bytes(w, input_path(argument), bytes);
     if (outcome != app::LoadOutcome::clean) print_error(w.status_line.caption());
     return outcome;
 }
 
-app::LoadOutcome load_settings_input(app::MainWindow& w, const std::string& argument) {
+app::LoadOutcome load_settings_input(domain::FieldIo& fields, const std::string& argument) {
     std::string bytes;
     if (auto failure = read_settings_input(argument, bytes)) {
         print_error(*failure);
         return app::LoadOutcome::unreadable;
     }
-    return load_settings_bytes(w, argument, bytes);
+    return load_settings_bytes(fields, argument, bytes);
 }
 
-bool save_editor(const app::MainWindow& w, const std::string& target) {
-    if (auto message = app::save_check(w)) {
+bool save_editor(const domain::FieldIo& fields, const std::string& target) {
+    if (auto message = app::save_check(fields)) {
         print_error(*message);
         return false;
     }
-    const std::string bytes = app::file_bytes(w);
+    const std::string bytes = app::file_bytes(fields);
     if (is_standard_output(target)) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!std::cout.flush()) {
@@ -96,7 +103,9 @@ bool save_editor(const app::MainWindow& w, const std::string& target) {
         print_error(*failure);
         return false;
     }
-    if (auto left_out = domain::check_mic_e_message(w)) print_note(base::to_utf8(*left_out));
+    if (auto left_out = domain::check_mic_e_message(fields)) {
+        print_note(base::to_utf8(*left_out));
+    }
     return true;
 }
 

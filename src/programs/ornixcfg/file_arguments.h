@@ -27,18 +27,23 @@ std::optional<std::u16string> read_input(const std::string& argument, std::size_
 // The bytes of a settings file or of standard input, refused when they hold no record line.
 std::optional<std::u16string> read_settings_input(const std::string& argument, std::string& bytes);
 
-// Loads a settings file or standard input into the editor; what could not be read or applied
-// is printed as an error.
-app::LoadOutcome load_settings_input(app::MainWindow& w, const std::string& argument);
+// Loads a settings file or standard input into fields of their own (no window); what could not
+// be read or applied is printed as an error.
+app::LoadOutcome load_settings_input(domain::FieldIo& fields, const std::string& argument);
 
-// The editor's bytes of an already read settings file into it; what could not be applied is
-// printed as an error.
-app::LoadOutcome load_settings_bytes(app::MainWindow& w, const std::string& argument,
+// The bytes of an already read settings file into fields of their own; what could not be
+// applied is printed as an error.
+app::LoadOutcome load_settings_bytes(domain::FieldIo& fields, const std::string& argument,
                                      const std::string& bytes);
 
-// Saves the editor as a configuration file at target, or to standard output for "" and "-",
+// The same into the window, as its Load file does (the monitor, the status line, the records a
+// read left without a value); what could not be applied is printed as an error.
+app::LoadOutcome load_into_window(app::MainWindow& w, const std::string& argument,
+                                  const std::string& bytes);
+
+// Saves the fields as a configuration file at target, or to standard output for "" and "-",
 // after the save checks; what stops it is printed as an error, and false returned. A note
 // says when record 28 was left out.
-bool save_editor(const app::MainWindow& w, const std::string& target);
+bool save_editor(const domain::FieldIo& fields, const std::string& target);
 
 }  // namespace ornix::programs

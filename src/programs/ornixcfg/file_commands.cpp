@@ -8,12 +8,12 @@
 
 #include "app/files/config_file.h"
 #include "app/files/settings_listing.h"
-#include "app/window/main_window.h"
-#include "app/window/reactions.h"
+#include "app/window/catalogue.h"
 #include "base/platform/text.h"
+#include "domain/defaults/editor_fields.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/file_arguments.h"
-#include "programs/ornixcfg/session.h"
+#include "programs/ornixcfg/messages.h"
 
 namespace ornix::programs {
 
@@ -56,21 +56,23 @@ std::string escaped(std::u16string_view value, Readers readers) {
     return base::to_utf8(out);
 }
 
-int defaults_command(Context& context, const std::string& file) {
-    Session s(context, "defaults");
-    app::load_defaults(s.program.window);
-    return save_editor(s.program.window, file) ? kExitDone : kExitFailed;
+int defaults_command(const std::string& file) {
+    domain::FieldStore fields = app::store_at_start();
+    domain::set_editor_fields(fields, &domain::EditorField::factory);
+    // What the window's status line shows after Load Default.
+    print_note(base::to_utf8(fields.text(domain::Field::status_line)));
+    return save_editor(fields, file) ? kExitDone : kExitFailed;
 }
 
 int show_command(const std::string& file, bool fields, bool json) {
-    app::MainWindow w;
-    auto outcome = load_settings_input(w, file);
+    domain::FieldStore settings = app::store_at_start();
+    const auto outcome = load_settings_input(settings, file);
     if (outcome == app::LoadOutcome::unreadable) return kExitFailed;
     if (json) {
-        std::cout << fields_json(w);
+        std::cout << fields_json(settings);
         return outcome == app::LoadOutcome::clean ? kExitDone : kExitFailed;
     }
-    for (const auto& v : app::setting_values(w)) {
+    for (const auto& v : app::setting_values(settings)) {
         if (fields) {
             std::cout << v.control << '=' << escaped(v.field, Readers::machines) << '\n';
         } else {
@@ -82,8 +84,8 @@ int show_command(const std::string& file, bool fields, bool json) {
 }
 
 int diff_command(const std::string& first, const std::string& second) {
-    app::MainWindow a;
-    app::MainWindow b;
+    domain::FieldStore a = app::store_at_start();
+    domain::FieldStore b = app::store_at_start();
     if (load_settings_input(a, first) == app::LoadOutcome::unreadable ||
         load_settings_input(b, second) == app::LoadOutcome::unreadable) {
         return kExitDiffTrouble;
@@ -105,8 +107,7 @@ void register_file_commands(CLI::App& app, Context& context) {
         "write the factory settings as a configuration file (standard output unless -o)");
     defaults->add_option("-o,--output", *output,
                          "configuration file to write (stdout when absent or -)");
-    defaults->callback(
-        [&context, output] { context.exit_code = defaults_command(context, *output); });
+    defaults->callback([&context, output] { context.exit_code = defaults_command(*output); });
 
     struct ShowOptions {
         std::string file;
@@ -123,7 +124,8 @@ void register_file_commands(CLI::App& app, Context& context) {
                    "selected index, sliders their number; control characters and \\ are "
                    "escaped (\\n, \\r, \\t, \\\\, \\xHH)");
     show->add_flag("--json", show_options->json,
-                   "print one JSON object, field -> value, with the names of --fields")
+                   "print one JSON object, field -> value, with the names of --fields: numbers "
+                   "as numbers, check boxes as true/false, choices as their texts")
         ->excludes("--fields");
     // A missing file is a failed command (exit 1), as everywhere, not a usage error.
     show->add_option("FILE", show_options->file, "configuration file (- for standard input)")

@@ -17,6 +17,7 @@
 #include "app/dialogues/verify.h"
 #include "app/files/config_file.h"
 #include "app/link/serial_control.h"
+#include "app/window/catalogue.h"
 #include "app/window/main_window.h"
 #include "base/platform/text.h"
 #include "domain/settings/port_settings.h"
@@ -124,7 +125,7 @@ int write_command(Context& context, const PortOptions& options) {
     // settings do not all apply, would send the tracker some of its own values back; and every
     // override is checked on the file's own settings before anything is sent.
     {
-        app::MainWindow trial;
+        domain::FieldStore trial = app::store_at_start();
         if (load_settings_bytes(trial, options.file, bytes) != app::LoadOutcome::clean) {
             return kExitFailed;
         }
@@ -141,7 +142,7 @@ int write_command(Context& context, const PortOptions& options) {
     }
     auto& w = s.program.window;
     // Load file, as its button does behind the dialog; anything but a clean load stops here.
-    if (load_settings_bytes(w, options.file, bytes) != app::LoadOutcome::clean) {
+    if (load_into_window(w, options.file, bytes) != app::LoadOutcome::clean) {
         return kExitFailed;
     }
     apply_overrides(w, options.sets);

@@ -60,6 +60,37 @@ TEST(InputRules, KeyFiltersLimitsAndTrim) {
     EXPECT_EQ(w.virtual_gps_report.text().size(), 27u);
 }
 
+TEST(InputRules, ValuesOutsideTheRangeTheHelpStatesAreMarkedNotRefused) {
+    MainWindow w;
+    struct Case {
+        base::Control& control;
+        std::u16string text;
+        bool marked;
+    };
+    const Case cases[] = {
+        {w.low_speed, u"0", true},
+        {w.low_speed, u"999", false},
+        {w.slow_rate, u"9999", false},
+        {w.telemetry_every, u"00", true},
+        {w.time_slot_second, u"61", true},
+        {w.time_slot_second, u"--", true},
+        {w.frequency, u"439.1250", true},
+        {w.frequency, u"144.6400", false},
+        {w.ssid, u"16", true},
+        {w.longitude_offset, u"-45", false},
+        {w.delay_time, u"", false},  // empty: no value yet, as after a read's reset
+    };
+    for (const Case& c : cases) {
+        w.set_text(*domain::field_named(c.control.name()), c.text);
+        EXPECT_EQ(w.text(*domain::field_named(c.control.name())), c.text) << c.control.name();
+        EXPECT_EQ(c.control.marked(), c.marked) << c.control.name() << " " << base::to_utf8(c.text);
+    }
+    // Picking a listed item takes the mark away.
+    w.ssid.set_text(u"16");
+    w.ssid.pick(u"9");
+    EXPECT_FALSE(w.ssid.marked());
+}
+
 TEST(DependentControls, CheckBoxesEnableTheirCompanions) {
     MainWindow w;
     struct Case {

@@ -82,13 +82,29 @@ TEST_F(GuiTest, AnAccessKeyOnBothPagesDoesTheSameThingOnBoth) {
 TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
     EXPECT_EQ(widget("low_speed")->toolTip(), "Low speed : 1-999 km/h  default 10");
     EXPECT_EQ(widget("squelch")->toolTip(), "Squelch 0-8 (0 = Disabled, default 1)");
-    EXPECT_TRUE(widget("callsign")->toolTip().isEmpty());
+    EXPECT_EQ(widget("callsign")->toolTip(),
+              "The station's callsign: up to 6 letters and digits, in upper case");
+    EXPECT_TRUE(widget("com_port")->toolTip().isEmpty());
 
     window.show_status(u"Read successfully");
-    widget("callsign")->setFocus(Qt::TabFocusReason);
+    widget("com_port")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Read successfully");  // no help text: the status stays
     widget("slow_rate")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+}
+
+TEST_F(GuiTest, AValueOutsideTheRangeItsHelpGivesIsMarked) {
+    const auto red = [this](const char* name) {
+        return widget(name)->palette().color(QPalette::Text) == QColor(Qt::red);
+    };
+    window.low_speed.set_text(u"0");
+    window.ssid.set_text(u"16");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return red("low_speed") && red("ssid"); }));
+    EXPECT_FALSE(widget("low_speed")->accessibleDescription().isEmpty());
+    window.low_speed.set_text(u"10");
+    window.ssid.pick(u"9");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !red("low_speed") && !red("ssid"); }));
+    EXPECT_TRUE(widget("low_speed")->accessibleDescription().isEmpty());
 }
 
 TEST_F(GuiTest, ThePasswordShowsWhileTypedAndIsMaskedOtherwise) {

@@ -51,8 +51,18 @@ TEST(FieldCommands, FieldsListsEachFieldWithWhatItAcceptsAndItsDefault) {
     TempFolder folder;
     Outcome listed = run(ornixcfg(folder, {"fields"}));
     ASSERT_EQ(listed.status, 0) << listed.err;
-    EXPECT_TRUE(has(listed.out, kCallsign + "\ttext of at most 6 characters")) << listed.out;
-    EXPECT_TRUE(has(listed.out, kRxVolume + "\t")) << listed.out;
+    // Name, JSON type, what it takes, the factory default as JSON.
+    for (const std::string& line : std::vector<std::string>{
+             kCallsign + "\tstring\ttext of at most 6 characters",
+             kSsid + "\tnumber\ta number from 0 to 15\tdefault 9\n",
+             "longitude_offset\tnumber\ta number from -45 to 45\tdefault 0\n",
+             kRxVolume + "\tnumber\ta number from 1 to 9\tdefault 8\n",
+             "mic_e\tboolean\ttrue or false (or 1 or 0)\tdefault true\n",
+             "decode_output\tstring\tone of: \"KISS Out\", \"Waypoint\", \"UI Out\" (or 0 to 2)",
+             "transmit_mode\tstring\tone of: \"Manual\", ",
+         }) {
+        EXPECT_TRUE(has(listed.out, line)) << line << "\n" << listed.out;
+    }
     // Every field `show --fields` prints is listed, in the same order.
     const auto base = defaults_file(folder);
     Outcome shown = run(ornixcfg(folder, {"show", "--fields", base}));
@@ -70,29 +80,46 @@ TEST(FieldCommands, EditTakesValuesAsTypingWouldAndRefusesTheRest) {
     TempFolder folder;
     const auto base = defaults_file(folder);
     const auto out = (folder.path() / "out.ini").string();
-    Outcome edited = run(ornixcfg(
-        folder, {"edit", base, "--set", kCallsign + "=dz1abc", "--set", kSsid + "=7", "-o", out}));
+    Outcome edited = run(ornixcfg(folder, {"edit", base, "--set", kCallsign + "=dz1abc", "--set",
+                                           kSsid + "=7", "--set", "decode_output=UI Out", "--set",
+                                           "mic_e=false", "--set", "tx_power=0.5W", "-o", out}));
     ASSERT_EQ(edited.status, 0) << edited.err;
     Outcome shown = run(ornixcfg(folder, {"show", "--fields", out}));
-    EXPECT_TRUE(has(shown.out, kCallsign + "=DZ1ABC\n")) << shown.out;
-    EXPECT_TRUE(has(shown.out, kSsid + "=7\n")) << shown.out;
+    for (const char* line :
+         {"callsign=DZ1ABC\n", "ssid=7\n", "decode_output=2\n", "mic_e=0\n", "tx_power=1\n"}) {
+        EXPECT_TRUE(has(shown.out, line)) << line << shown.out;
+    }
 
-    const std::vector<std::string> refused = {
-        kCallsign + "=N0CALLTOOLONG",  // over the length limit
-        kDelay + "=12a4",              // a character the key filter drops
-        kSsid + "=99",                 // outside 0 to 15
-        kRxVolume + "=99",             // outside the slider's range
-        kRxVolume + "=loud",
-        "nosuchfield=1",
-        "no-equals-sign",
+    struct Refusal {
+        std::string assignment;
+        std::string says;  // what the refusal names besides the field
     };
-    for (const auto& assignment : refused) {
+    const Refusal refused[] = {
+        {kCallsign + "=N0CALLTOOLONG", "at most 6 characters"},  // over the length limit
+        {kDelay + "=12a4", "0 to 9999"},                         // a key the filter drops
+        {kSsid + "=99", "0 to 15"},                              // outside what a write takes
+        {kRxVolume + "=99", "1 to 9"},                           // outside the slider's range
+        {kRxVolume + "=loud", "1 to 9"},
+        {"low_speed=0", "1 to 999"},                     // outside the range its help states
+        {"frequency=439.1250", "136.0000 to 174.0000"},  // the same, a frequency
+        {"path1_hops=12", "0 to 9"},                     // the record keeps one digit
+        {"transmit_mode=Bogus", "\"Smart+Manual\""},     // the record would be left out
+        {"distance_unit=miles", "\"mi\""},               // the file would say "km"
+        {"mic_e=yes", "true or false"},
+        {"decode_output=UI", "\"UI Out\""},
+        {"gprs_callsign=AB-CD", "would not keep it"},  // read back, the dash splits it
+        {"calsign=DZ1ABC", "did you mean 'callsign'?"},
+        {"nosuchfield=1", "'ornixcfg fields' lists them"},
+        {"no-equals-sign", "FIELD=VALUE"},
+    };
+    for (const auto& [assignment, says] : refused) {
         const auto target = folder.path() / "refused.ini";
         Outcome r =
             run(ornixcfg(folder, {"edit", base, "--set", assignment, "-o", target.string()}));
         EXPECT_EQ(r.status, 2) << assignment;
         const std::string field = assignment.substr(0, assignment.find('='));
         EXPECT_TRUE(has(r.err, field)) << assignment << ": " << r.err;
+        EXPECT_TRUE(has(r.err, says)) << assignment << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(target)) << assignment;
     }
 }
@@ -118,8 +145,49 @@ TEST(FieldCommands, JsonRoundTripGivesTheSameBytes) {
     }
     // A value the rules refuse is a usage error.
     const auto bad = folder.path() / "bad.json";
-    write_bytes(bad, "{\"" + kRxVolume + "\": \"99\"}");
-    EXPECT_EQ(run(ornixcfg(folder, {"import", bad.string()})).status, 2);
+    for (const char* json : {"{\"rx_volume\": \"99\"}", "{\"callsign\": true}",
+                             "{\"transmit_mode\": \"Bogus\"}", "{\"ssid\": 9.5}"}) {
+        write_bytes(bad, json);
+        EXPECT_EQ(run(ornixcfg(folder, {"import", bad.string()})).status, 2) << json;
+    }
+}
+
+TEST(FieldCommands, JsonIsTypedAndImportTakesTheStringFormToo) {
+    TempFolder folder;
+    const auto base = defaults_file(folder);
+    Outcome json = run(ornixcfg(folder, {"show", "--json", base}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* pair :
+         {"\"ssid\": 9,", "\"mic_e\": true,", "\"decode_output\": \"KISS Out\",",
+          "\"delay_time\": 30,", "\"time_slot_second\": 1,", "\"frequency\": \"144.6400\",",
+          "\"tx_power\": \"1W\",", "\"gprs_ssid\": null,", "\"digipeater\": false,"}) {
+        EXPECT_TRUE(has(json.out, pair)) << pair << json.out;
+    }
+    // The same settings typed and as strings, as files of an earlier version hold them.
+    const std::pair<const char*, const char*> forms[] = {
+        {"typed",
+         "{\"ssid\": 12, \"mic_e\": false, \"decode_output\": \"UI Out\", "
+         "\"tx_power\": \"0.5W\", \"rx_volume\": 3, \"time_slot_second\": 7, "
+         "\"gprs_ssid\": null}"},
+        {"strings",
+         "{\"ssid\": \"12\", \"mic_e\": \"0\", \"decode_output\": \"2\", "
+         "\"tx_power\": \"1\", \"rx_volume\": \"3\", \"time_slot_second\": \"07\", "
+         "\"gprs_ssid\": \"\"}"},
+    };
+    std::vector<std::string> made;
+    for (const auto& [name, text] : forms) {
+        const auto json_file = folder.path() / (std::string(name) + ".json");
+        write_bytes(json_file, text);
+        const auto out = (folder.path() / (std::string(name) + ".ini")).string();
+        Outcome imported = run(ornixcfg(folder, {"import", json_file.string(), "-o", out}));
+        ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
+        made.push_back(file_bytes(out));
+    }
+    EXPECT_EQ(made[0], made[1]);
+    Outcome diff = run(ornixcfg(folder, {"diff", base, (folder.path() / "typed.ini").string()}));
+    EXPECT_EQ(diff.out,
+              "SSID: 9 -> 12\nDecode Output: KISS Out -> UI Out\nMIC-E: ticked -> clear\n"
+              "Rx volume: 8 -> 3\nTX power: 1W -> 0.5W\nTimeslot/m: 01 -> 07\n");
 }
 
 TEST(FieldCommands, WriteSendsAnAcceptedOverrideAndNothingForARefusedOne) {

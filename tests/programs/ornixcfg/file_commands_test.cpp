@@ -68,15 +68,29 @@ TEST(OrnixcfgFiles, ShowPrintsEverySettingInBothForms) {
 TEST(OrnixcfgFiles, ShowOfAFileWithOddValuesPrintsItAndFails) {
     TempFolder folder;
     const auto file = folder.path() / "odd.ini";
-    write_bytes(file, "01=AB1\r\n16=439.1250\r\n");
+    struct Case {
+        std::string bytes;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"01=AB1\r\n16=439.1250\r\n", "callsign=AB1\n"},  // no SSID position
+        {"16=439.1250\r\n02=Z\r\n", "ptt_delay=\n"},      // no delay has the digit Z
+        {"16=439.1250\r\n07=9\r\n", "transmit_mode=\n"},
+        {"16=439.1250\r\n04=x\r\n", "mic_e=0\n"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(file, c.bytes);
+        Outcome shown = run(ornixcfg(folder, {"show", "--fields", file.string()}));
 
-    Outcome shown = run(ornixcfg(folder, {"show", "--fields", file.string()}));
-
-    EXPECT_EQ(shown.status, 1);
-    EXPECT_NE(shown.out.find("callsign=AB1\n"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("frequency=439.1250\n"), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.err, "ornixcfg: Some settings of " + file.string() +
-                             " could not be applied, the first in line 1\n");
+        EXPECT_EQ(shown.status, 1) << c.bytes;
+        EXPECT_NE(shown.out.find("frequency=439.1250\n"), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find(c.shows), std::string::npos) << shown.out;
+        EXPECT_EQ(shown.err.rfind("ornixcfg: Some settings of " + file.string() +
+                                      " could not be applied, the first in line ",
+                                  0),
+                  0u)
+            << shown.err;
+    }
 }
 
 // "-" reads standard input: the same output as naming the file.
