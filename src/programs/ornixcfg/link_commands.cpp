@@ -1,5 +1,6 @@
 #include "programs/ornixcfg/link_commands.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -190,10 +191,17 @@ int simulate_command(const std::string&) {
 }  // namespace
 
 // Read Config keeps "COMn" (and, on POSIX, an absolute device path) and quietly uses COM1 for
-// anything else; on the command line a mistyped port is an error instead, and a relative
-// path is made absolute.
+// anything else; on the command line a mistyped port is an error instead, a relative path is
+// made absolute, and "com5" is COM5, as Windows takes its port names in any case.
 std::string check_port(std::string& port) {
-    if (is_com_name(port)) return {};
+    std::string com_name = port;
+    for (std::size_t i = 0; i < 3 && i < com_name.size(); ++i) {
+        com_name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(com_name[i])));
+    }
+    if (is_com_name(com_name)) {
+        port = com_name;
+        return {};
+    }
 #ifdef _WIN32
     return "expected COMn";
 #else

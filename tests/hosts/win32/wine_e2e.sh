@@ -265,7 +265,8 @@ linux read.linux read --port "$com9_device" -o read.ini
 [ "$status" -eq 0 ] || fail "the Linux read: $(cat "$work/read.linux.err")"
 # No settings folder chosen: %APPDATA%\ornix-config.
 status=0
-env -C "$work/win" "$wine" "$exe" --trace trace.txt read --port COM9 -o read.ini \
+# The port as a Windows user may type it: in lower case.
+env -C "$work/win" "$wine" "$exe" --trace trace.txt read --port com9 -o read.ini \
   >"$work/read.out" 2>"$work/read.err" || status=$?
 [ "$status" -eq 0 ] || fail "read: status $status; $(cat "$work/read.err")"
 grep -q "Read successfully" "$work/read.err" || fail "read: $(cat "$work/read.err")"
