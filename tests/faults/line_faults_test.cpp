@@ -89,10 +89,14 @@ void select_gprs_page(Line& l) {
 void exit_answered(Line& l, bool yes) {
     l.host.yes_no_answers.push_back(yes);
     l.w.exit_button.click();
+    // The answer comes from the event loop, as a person's click does.
+    l.host.run_until(l.host.now_ms());
 }
 
 std::u16string last_attempt_failed() {
-    return u"Please restart ORNIX......Connection 30/30Times......\r\nConnection fails";
+    return u"Please restart ORNIX......Connection 30/30Times......\r\nConnection fails\r\n"
+           u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+           u"ornixcfg detect";
 }
 
 const Dialogue kDialogues[] = {

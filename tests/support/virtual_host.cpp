@@ -149,6 +149,7 @@ void VirtualHost::restart(std::uint32_t start_ms) {
     save_answers.clear();
     open_answers.clear();
     yes_no_answers.clear();
+    answer_after_ms = 0;
     save_requests.clear();
     open_requests.clear();
     questions.clear();
@@ -208,9 +209,10 @@ base::FileDialogResult VirtualHost::open_dialog(const base::FileDialogRequest& r
     return take_answer(open_answers, base::FileDialogResult());
 }
 
-bool VirtualHost::ask_yes_no(const std::u16string& text) {
+void VirtualHost::ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) {
     questions.push_back(text);
-    return take_answer(yes_no_answers, false);
+    schedule(now_ + answer_after_ms, [answered = std::move(answered),
+                                      yes = take_answer(yes_no_answers, false)] { answered(yes); });
 }
 
 }  // namespace ornix::test

@@ -13,7 +13,8 @@
 //
 // Receive events (on_comm with kEventReceive) run as events at the time the device's reply
 // is complete, so they run only inside waits, as they do on the real host. terminate() throws
-// ProgramTerminated; unscripted dialogs are cancelled and questions answered No.
+// ProgramTerminated; unscripted dialogs are cancelled and questions answered No. A question is
+// answered by an event answer_after_ms after it was asked, so it runs in a wait too.
 
 #include <cstdint>
 #include <deque>
@@ -148,7 +149,7 @@ class VirtualHost : public base::Host {
 
     base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
-    bool ask_yes_no(const std::u16string& text) override;
+    void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) override;
     [[noreturn]] void terminate() override { throw ProgramTerminated(); }
 
     // What list_ports() offers.
@@ -158,6 +159,8 @@ class VirtualHost : public base::Host {
     std::deque<base::FileDialogResult> save_answers;
     std::deque<base::FileDialogResult> open_answers;
     std::deque<bool> yes_no_answers;
+    // How long the user takes to answer a question.
+    std::uint32_t answer_after_ms = 0;
     // The requests made, in order.
     std::vector<base::FileDialogRequest> save_requests;
     std::vector<base::FileDialogRequest> open_requests;

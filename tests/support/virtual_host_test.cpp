@@ -181,8 +181,15 @@ TEST(VirtualHost, DialogsTakeScriptedAnswersThenCancel) {
     EXPECT_EQ(host.save_dialog(request), std::filesystem::path("/tmp/a.ini"));
     EXPECT_EQ(host.save_dialog(request), std::nullopt);
     EXPECT_EQ(host.open_dialog(request), std::nullopt);
-    EXPECT_TRUE(host.ask_yes_no(u"Are you EXIT) ?"));
-    EXPECT_FALSE(host.ask_yes_no(u"Again?"));
+    // Questions are answered from events, answer_after_ms after they were asked.
+    std::vector<std::pair<std::uint32_t, bool>> answers;
+    const auto answered = [&](bool yes) { answers.emplace_back(host.now_ms(), yes); };
+    host.ask_yes_no(u"Are you EXIT) ?", answered);
+    host.answer_after_ms = 700;
+    host.ask_yes_no(u"Again?", answered);
+    EXPECT_TRUE(answers.empty());
+    host.run_pending();
+    EXPECT_EQ(answers, (std::vector<std::pair<std::uint32_t, bool>>{{1000, true}, {1700, false}}));
 
     EXPECT_EQ(host.save_requests.size(), 2u);
     EXPECT_EQ(host.open_requests.size(), 1u);

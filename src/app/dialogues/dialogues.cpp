@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "app/dialogues/verify.h"
+#include "app/files/config_file.h"
 #include "app/files/file_actions.h"
 #include "app/link/serial_control.h"
 #include "app/program/program.h"
+#include "app/window/editor_snapshot.h"
 #include "app/window/reactions.h"
 #include "app/window/unset_fields.h"
 #include "base/platform/text.h"
@@ -109,10 +111,17 @@ Outcome request_records(Exchange& ex) {
     return Outcome::success();
 }
 
+// How far a read came with the tracker.
+struct ReadProgress {
+    bool setup_sent = false;      // the handshake began
+    bool setup_answered = false;  // an SE line answered it
+};
+
 // SETUP every 500 ms while the user restarts the tracker, until it answers with an SE line.
-Outcome handshake(Exchange& ex) {
+Outcome handshake(Exchange& ex, ReadProgress& progress) {
     MainWindow& w = ex.program.window;
     LinkSession& link = ex.program.link;
+    progress.setup_sent = true;
     for (link.connect_attempt = 1;; ++link.connect_attempt) {
         w.show_status(u"Please restart ORNIX......Connection " +
                       domain::decimal(link.connect_attempt) + u"/30Times......");
@@ -122,13 +131,16 @@ Outcome handshake(Exchange& ex) {
             append_line(w, kConnectionFails);
             return Outcome::failed(std::u16string(kConnectionFails));
         }
-        if (link.setup_acknowledged == 1) return request_records(ex);
+        if (link.setup_acknowledged == 1) {
+            progress.setup_answered = true;
+            return request_records(ex);
+        }
         ex.wait(500);
     }
 }
 
 // The preamble at 4800 baud, then the handshake at 9600.
-Outcome read_from_tracker(Exchange& ex) {
+Outcome read_from_tracker(Exchange& ex, ReadProgress& progress) {
     Program& p = ex.program;
     MainWindow& w = p.window;
     w.read_button.set_caption(std::u16string(kStopCaption));
@@ -149,25 +161,45 @@ Outcome read_from_tracker(Exchange& ex) {
     ex.wait(300);
     p.host.serial().close();
     ex.start(Speed::baud9600);
-    return handshake(ex);
+    return handshake(ex, progress);
 }
 
-// The status line, Write Config and the backup, from how the read ended.
-void show_read(Program& p, const Outcome& outcome) {
+// The editor as a read found it: put back unless the read brings the tracker's
+// configuration, and kept in backups once it has, when it held edits.
+struct BeforeRead {
+    explicit BeforeRead(Program& p) : editor(p.window) {
+        if (editor_modified(p)) edits = file_bytes(p.window);
+    }
+    EditorSnapshot editor;
+    std::optional<std::string> edits;  // the file form
+};
+
+// What to check when nothing answered at all; one line, below the two the read leaves.
+constexpr std::u16string_view kNothingAnswered =
+    u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+    u"ornixcfg detect";
+
+// The status line, Write Config and the backups, from how the read ended. A read that brought
+// no configuration leaves the editor as it was before the click: a wrong port costs nothing.
+void show_read(Program& p, const Outcome& outcome, const BeforeRead& before,
+               const ReadProgress& progress) {
     MainWindow& w = p.window;
     if (p.host.serial().is_open()) p.host.serial().close();
     w.read_button.set_enabled(true);
     w.read_button.set_caption(std::u16string(kReadCaption));
     p.link.line_buffer.clear();
-    note_read_reset(w, p.link.records_arrived);
-    w.read_incomplete = outcome.kind == Outcome::Kind::incomplete;
-    w.write_button.set_enabled(outcome.ok());
-    enable_write_when_set(w);
+    const bool replaced = outcome.ok() || outcome.kind == Outcome::Kind::incomplete;
+    if (replaced) {
+        note_read_reset(w, p.link.records_arrived);
+        w.read_incomplete = !outcome.ok();
+        w.write_button.set_enabled(outcome.ok());
+        enable_write_when_set(w);
+    } else {
+        before.editor.restore(w);
+    }
     switch (outcome.kind) {
         case Outcome::Kind::success:
             w.show_status(u"Read successfully");
-            write_backup(p);
-            mark_editor_clean(p);
             break;
         case Outcome::Kind::failed:
             // The read has said why as it went: no answer, no records, or the port.
@@ -186,33 +218,48 @@ void show_read(Program& p, const Outcome& outcome) {
             break;
         }
     }
+    const bool unanswered = progress.setup_sent && !progress.setup_answered;
+    if (unanswered &&
+        (outcome.kind == Outcome::Kind::failed || outcome.kind == Outcome::Kind::stopped)) {
+        append_line(w, kNothingAnswered);
+    }
+    if (replaced && before.edits) write_backup(p, *before.edits);
+    if (outcome.ok()) {
+        write_backup(p);
+        mark_editor_clean(p);
+    }
 }
 
 }  // namespace
 
 Outcome read_config(Program& p) {
     MainWindow& w = p.window;
+    const BeforeRead before(p);
+    ReadProgress progress;
     bool started = false;
     return run_exchange(
         p, &w.read_button,
         [&](Exchange& ex) {
-            // An open port here is the GPRS page's: the read closes it and does not start.
-            if (!p.host.serial().is_open()) keep_edits(p);
             reset_editor(w);
             p.link.config_received = 0;
             p.link.records_arrived = 0;
             w.monitor.set_text(u"");
             p.link.setup_acknowledged = 0;
             wait_ms(p, 100);
+            // An open port here is the GPRS page's: the read closes it and does not start.
             if (p.host.serial().is_open()) {
                 p.host.serial().close();
                 return Outcome::stopped();
             }
             started = true;
-            return read_from_tracker(ex);
+            return read_from_tracker(ex, progress);
         },
         [&](const Outcome& outcome) {
-            if (started) show_read(p, outcome);
+            if (started) {
+                show_read(p, outcome, before, progress);
+            } else {
+                before.editor.restore(w);
+            }
         });
 }
 
@@ -330,7 +377,13 @@ void write_clicked(Program& p) {
 Outcome write_config(Program& p) {
     WriteNotes notes;
     return run_exchange(
-        p, nullptr, [&](Exchange& ex) { return write_to_tracker(ex, notes); },
+        p, nullptr,
+        [&](Exchange& ex) {
+            p.stopping_leaves =
+                u"Yes stops the write: the tracker may then hold a partial "
+                u"configuration";
+            return write_to_tracker(ex, notes);
+        },
         [&](const Outcome& outcome) { show_write(p, outcome, notes); });
 }
 

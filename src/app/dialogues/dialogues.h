@@ -11,8 +11,9 @@ class Program;
 // buttons and the command line call the same functions.
 
 // Read Config: the wake-up preamble, the handshake while the user restarts the tracker, and
-// its records into the editor. Edits not read, loaded or saved are kept in backups/ first; a
-// successful read leaves a backup of what the tracker held.
+// its records into the editor. A read that brings no configuration (failed, stopped, port
+// lost) puts the editor back as it was; one that does keeps edits not read, loaded or saved
+// in backups/, and a successful read leaves a backup of what the tracker held.
 Outcome read_config(Program& p);
 
 // Write Config: the editor's records to the tracker, with their checks and pauses. Refused

@@ -36,6 +36,26 @@ std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::Fi
     return found;
 }
 
+std::vector<std::string> not_sent(const SentConfiguration& sent, const domain::FieldIo& read_back) {
+    std::vector<std::string> fields;
+    for (const auto& [written, read] : differing(sent.fields, setting_values(read_back))) {
+        const auto line = sent.records.find(written.record);
+        if (line == sent.records.end()) continue;  // a record a write never sends
+        if (domain::record_line(read_back, written.record, domain::Form::tracker) == line->second)
+            fields.push_back(written.control);
+    }
+    return fields;
+}
+
+std::u16string not_sent_text(const std::vector<std::string>& fields) {
+    std::u16string text;
+    for (const auto& field : fields) {
+        text += (text.empty() ? u"Not sent to the tracker in this configuration: " : u", ") +
+                base::from_utf8(field);
+    }
+    return text;
+}
+
 namespace {
 
 constexpr std::u16string_view kSection = u"Options";
@@ -70,6 +90,9 @@ void read_back_and_report(Program& p, const SentConfiguration& sent) {
             verdict += u"\r\n" + base::from_utf8(m.field) + u": written \"" + m.written +
                        u"\", read back \"" + m.read_back + u"\"";
         }
+    }
+    if (read_back.ok()) {
+        if (auto text = not_sent_text(not_sent(sent, w)); !text.empty()) verdict += u"\r\n" + text;
     }
     w.show_status(write_status + u"\r\n" + verdict);
 }

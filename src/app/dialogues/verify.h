@@ -33,13 +33,20 @@ struct Mismatch {
 // GPS is off) is not a mismatch.
 std::vector<Mismatch> mismatches(const SentConfiguration& sent, const domain::FieldIo& read_back);
 
+// The fields the write did not send in this configuration (the virtual GPS report while
+// virtual GPS is off), by name: those of records the tracker holds as sent that read back other
+// than they were in the editor. That part of a file never reaches the tracker.
+std::vector<std::string> not_sent(const SentConfiguration& sent, const domain::FieldIo& read_back);
+// "Not sent to the tracker in this configuration: a, b", or nothing for none.
+std::u16string not_sent_text(const std::vector<std::string>& fields);
+
 // The window's "Verify after write", kept in the program's own settings file in the settings
 // folder (not in the port settings file); off until switched on.
 bool verify_after_write(const Program& p);
 void set_verify_after_write(Program& p, bool on);
 
 // Reads the tracker back through Read Config and ends the status line with the verdict: the
-// write's status, then "Verified: ..." or each field that differs.
+// write's status, then "Verified: ..." or each field that differs, then what was not sent.
 void read_back_and_report(Program& p, const SentConfiguration& sent);
 
 }  // namespace ornix::app

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const base::FileDialogRequest kSaveDialog{u"Save", u"setup file(*.ini)|*.ini", {}, {}, true};
+const base::FileDialogRequest kSaveDialog{u"Save", u"setup file(*.ini)|*.ini", {}, {}, true,
+                                          u"ini"};
 const base::FileDialogRequest kOpenDialog{
     u"请选择要打开的文件", u"ini文件(*.ini)|*.ini", {}, {}, false};
 
@@ -109,26 +110,66 @@ void install_file_actions(Program& p) {
     p.window.gprs_load_file_button.on_click.connect([&p] { load_clicked(p); });
 }
 
+namespace {
+
+// Where the dialogs open: the folder last chosen from, while it is there.
+fs::path dialog_folder(const Program& p) {
+    std::error_code ec;
+    if (p.file_dialog_folder.empty() || !fs::is_directory(p.file_dialog_folder, ec)) return {};
+    return p.file_dialog_folder;
+}
+
+// The chosen file, with the extension the dialog's filter gives when the name has none (the
+// Load dialog shows only that kind), as an absolute path to name it by; it becomes the name
+// proposed next and its folder the one the dialogs open in.
+fs::path take_chosen(Program& p, const base::FileDialogRequest& request, fs::path chosen) {
+    if (!request.default_suffix.empty() && !chosen.has_extension())
+        chosen += u"." + request.default_suffix;
+    std::error_code ec;
+    if (fs::path absolute = fs::absolute(chosen, ec); !ec) chosen = std::move(absolute);
+    p.window.dialog_file_name = path_text(chosen);
+    p.file_dialog_folder = chosen.parent_path();
+    return chosen;
+}
+
+// A save or load named on the status line; what it said meanwhile (a record left out, lines
+// that could not be applied) stays below.
+void show_done(MainWindow& w, std::u16string done, std::uint64_t updates_before) {
+    if (w.status_updates != updates_before && !w.status_line.caption().empty())
+        done += u"\r\n" + w.status_line.caption();
+    w.show_status(std::move(done));
+}
+
+}  // namespace
+
 void save_clicked(Program& p) {
     auto request = kSaveDialog;
-    request.initial_folder = p.settings_folder;
+    request.initial_folder = dialog_folder(p);
     // The name last chosen in either dialog is proposed again.
     request.initial_name = p.window.dialog_file_name;
     auto chosen = p.host.save_dialog(request);
     if (!chosen || chosen->empty()) return;
-    p.window.dialog_file_name = path_text(*chosen);
-    if (save_to_path(p.window, *chosen)) mark_editor_clean(p);
+    const fs::path file = take_chosen(p, request, *chosen);
+    const std::uint64_t updates_before = p.window.status_updates;
+    if (!save_to_path(p.window, file)) return;
+    mark_editor_clean(p);
+    show_done(p.window, u"Saved to " + path_text(file), updates_before);
 }
 
 void load_clicked(Program& p) {
     p.window.dialog_file_name.clear();
     auto request = kOpenDialog;
-    request.initial_folder = p.settings_folder;
+    request.initial_folder = dialog_folder(p);
     auto chosen = p.host.open_dialog(request);
     if (!chosen || chosen->empty()) return;
-    p.window.dialog_file_name = path_text(*chosen);
+    const fs::path file = take_chosen(p, request, *chosen);
     keep_edits(p);
-    if (load_from_path(p.window, *chosen) != LoadOutcome::unreadable) mark_editor_clean(p);
+    const std::uint64_t updates_before = p.window.status_updates;
+    const LoadOutcome outcome = load_from_path(p.window, file);
+    if (outcome != LoadOutcome::unreadable) {
+        mark_editor_clean(p);
+        show_done(p.window, u"Loaded " + path_text(file), updates_before);
+    }
     enable_write_when_set(p.window);
 }
 
@@ -137,6 +178,10 @@ fs::path backups_folder(const Program& p) {
 }
 
 std::optional<fs::path> write_backup(Program& p) {
+    return write_backup(p, file_bytes(p.window));
+}
+
+std::optional<fs::path> write_backup(Program& p, std::string_view file_bytes) {
     const fs::path folder = backups_folder(p);
     std::u16string failure;
     std::optional<fs::path> file;
@@ -145,7 +190,7 @@ std::optional<fs::path> write_backup(Program& p) {
     if (ec) {
         failure = base::from_utf8(ec.message());
     } else if ((file = claim_backup_name(folder, failure))) {
-        if (auto written = write_file_replacing(*file, file_bytes(p.window))) {
+        if (auto written = write_file_replacing(*file, file_bytes)) {
             fs::remove(*file, ec);
             file.reset();
             failure = *written;
@@ -164,6 +209,7 @@ std::optional<fs::path> write_backup(Program& p) {
 void mark_editor_clean(Program& p) {
     p.clean_editor = file_bytes(p.window);
     p.clean_revision = p.window.revision;
+    p.on_marked_clean.fire();
 }
 
 bool editor_modified(const Program& p) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace ornix::app {
 class Program;
@@ -15,7 +16,10 @@ namespace ornix::app {
 // on either page).
 void install_file_actions(Program& p);
 
-// The buttons' dialogues: the host's file dialog, then the save or load of the chosen path.
+// The buttons' dialogues: the host's file dialog, then the save or load of the chosen path,
+// which the status line names once done. Both dialogs open in the folder of the file last
+// chosen in either, else in the host's choice (the user's documents); a name typed without
+// extension is saved with ".ini".
 void save_clicked(Program& p);
 void load_clicked(Program& p);
 
@@ -30,8 +34,11 @@ std::filesystem::path backups_folder(const Program& p);
 // none of a save's checks (it records what the tracker holds). The file written; when it
 // could not be written, nullopt, and status_line gets a warning below what it shows.
 std::optional<std::filesystem::path> write_backup(Program& p);
+// The same with the file form of the editor as it stood earlier.
+std::optional<std::filesystem::path> write_backup(Program& p, std::string_view file_bytes);
 
 // The editor as last read, loaded or saved, to tell whether it holds edits of the user's.
+// Fires p.on_marked_clean.
 void mark_editor_clean(Program& p);
 bool editor_modified(const Program& p);
 // Call before Read Config, Load Default or Load file replace the fields: an editor holding edits

@@ -36,6 +36,7 @@ Exchange::Exchange(Program& p, base::Button* stop_button) : program(p) {
 
 Exchange::~Exchange() {
     program.exchange_running_ = false;
+    program.stopping_leaves.clear();
     for (auto [control, enabled] : enabled_before_) control->set_enabled(enabled);
     for (std::size_t page = 0; page < tabs_before_.size(); ++page) {
         program.window.tabs.set_tab_enabled(page, tabs_before_[page]);

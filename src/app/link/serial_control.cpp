@@ -83,7 +83,8 @@ void start_port(Program& p, Speed speed) {
     if (port_name(p).empty()) throw base::PortError(base::to_utf8(kChoosePortFirst));
     configure_port(p, speed);
     port.open();
-    p.window.show_status(u"ComPort" + port_setting(p) + u" is Open , Connecting.....");
+    // Only while the port is open: what closes it may take the announcement back.
+    p.window.show_passing(u"ComPort" + port_setting(p) + u" is Open , Connecting.....");
     // What arrives while the tracker settles is noise, never processed.
     p.link.port_settling = true;
     wait_ms(p, 200);

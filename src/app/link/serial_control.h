@@ -32,7 +32,8 @@ std::u16string port_name(Program& p);
 void configure_port(Program& p, Speed speed);
 
 // Configure from the port settings file and open at "4800,n,8,1" / "9600,n,8,1"; announces the
-// port on the status line, waits 200 ms and discards what arrived meanwhile. Throws
+// port on the status line (a passing text over the last result), waits 200 ms and discards
+// what arrived meanwhile. Throws
 // base::PortError when the port cannot be opened.
 void start_port(Program& p, Speed speed);
 

@@ -17,6 +17,11 @@ Program::Program(base::Host& host, std::filesystem::path settings_folder)
     install_dialogues(*this);
     install_file_actions(*this);
     install_gprs_page(*this);
+    // Once the GPRS page is left its port is closed: the announcement of its opening no
+    // longer stands, and the result before it comes back.
+    window.tabs.on_page_change.connect([this](int) {
+        if (!exchange_running_ && !this->host.serial().is_open()) window.withdraw_passing();
+    });
     window.exit_button.on_click.connect([this] { exit_clicked(); });
     mark_editor_clean(*this);
 }
@@ -39,24 +44,38 @@ bool Program::close_window() {
         request_stop();
         return false;
     }
+    keep_edits(*this);
     if (host.serial().is_open()) host.serial().close();
     return true;
 }
 
 void Program::exit_clicked() {
-    auto& port = host.serial();
-    if (exchange_running_) {
-        // The running exchange keeps the port; it ends before "EXIT" goes out.
-        if (host.ask_yes_no(u"Are you EXIT) ?")) {
-            pending_ = Pending::exit;
-            request_stop();
-        }
+    // A second click while the question is open asks nothing more.
+    if (exit_question_open_) return;
+    const bool during_exchange = exchange_running_;
+    // A running exchange keeps the port as it is; an open port (the GPRS page holds it) is
+    // used as it is.
+    if (!during_exchange && !host.serial().is_open()) start_or_report(*this, Speed::baud9600);
+    const bool warned = during_exchange && !stopping_leaves.empty();
+    if (warned) window.show_passing(window.status_line.caption() + u"\r\n" + stopping_leaves);
+    exit_question_open_ = true;
+    host.ask_yes_no(std::u16string(kExitQuestion), [this, during_exchange, warned](bool yes) {
+        exit_question_open_ = false;
+        exit_answered(yes, during_exchange, warned);
+    });
+}
+
+void Program::exit_answered(bool yes, bool asked_during_exchange, bool warned) {
+    if (!yes) {
+        if (warned) window.withdraw_passing();
+        // The port the question opened; one an exchange holds stays.
+        if (!asked_during_exchange && !exchange_running_) host.serial().close();
         return;
     }
-    // An open port (the GPRS page holds it) is used as it is.
-    if (!port.is_open()) start_or_report(*this, Speed::baud9600);
-    if (!host.ask_yes_no(u"Are you EXIT) ?")) {
-        port.close();
+    if (exchange_running_) {
+        // The exchange keeps the port until it has ended; "EXIT" goes out after.
+        pending_ = Pending::exit;
+        request_stop();
         return;
     }
     finish_exit();
@@ -79,6 +98,8 @@ Outcome Program::send_exit() {
 }
 
 void Program::finish_exit() {
+    // Edits not saved are kept where Load file finds them, as before a read replaces them.
+    keep_edits(*this);
     send_exit();
     host.serial().close();
     host.terminate();

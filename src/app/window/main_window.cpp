@@ -169,6 +169,18 @@ void MainWindow::set_caption(domain::Field field, std::u16string caption) {
     as<Kind::label>(control(field)).set_caption(std::move(caption));
 }
 
+void MainWindow::show_passing(std::u16string text) {
+    if (!passing_stands()) result_beneath_ = status_line.caption();
+    status_line.set_caption(std::move(text));
+    passing_at_ = status_updates;
+}
+
+void MainWindow::withdraw_passing() {
+    if (!passing_stands()) return;
+    passing_at_.reset();
+    status_line.set_caption(result_beneath_);
+}
+
 bool MainWindow::build() {
     for (const ControlSpec& spec : catalogue()) {
         auto existing = by_name_.find(spec.name);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -80,7 +81,8 @@ class MainWindow : public domain::FieldIo {
     // Above 0 while received bytes are being dispatched: a view may show the changes later.
     int receiving = 0;
     // Above 0 while a text is set through the record table (a record applied, from the tracker
-    // or a file): reactions meant for the user's own edits keep out of it.
+    // or a file) or put back as it was (app/window/editor_snapshot.h): reactions meant for the
+    // user's own edits keep out of it.
     int setting_by_table = 0;
     // Counts the status line's updates: a text is still standing while the count is the same.
     std::uint64_t status_updates = 0;
@@ -114,9 +116,22 @@ class MainWindow : public domain::FieldIo {
     void append_status(std::u16string_view text) {
         status_line.set_caption(status_line.caption() + std::u16string(text));
     }
+    // A text that stands over the last result until it is withdrawn: the help text under the
+    // pointer, the port's announcement. Shown over another such text, it keeps the result
+    // beneath both.
+    void show_passing(std::u16string text);
+    // The last result again, if the passing text still stands.
+    void withdraw_passing();
 
   private:
     bool build();
+    bool passing_stands() const {
+        return passing_at_ == status_updates;
+    }
+
+    // What the status line showed before the passing text, and its count once shown.
+    std::u16string result_beneath_;
+    std::optional<std::uint64_t> passing_at_;
 };
 
 }  // namespace ornix::app

@@ -14,11 +14,15 @@ void install_window_reactions(MainWindow& w) {
     });
 
     // The form's own help texts also go to the status line; each control keeps its help text
-    // (the catalogue's) for a view to offer as a tooltip and on keyboard focus.
+    // (the catalogue's) for a view to offer as a tooltip and on keyboard focus. A help text gives
+    // way to the last result once the pointer has left: a field crossed on the way to a button
+    // must not take a result away.
     for (const ControlSpec& spec : catalogue()) {
         if (!spec.hint_line) continue;
         const char16_t* text = spec.help;
-        w.find(spec.name)->on_pointer_move.connect([&w, text] { w.show_status(text); });
+        base::Control& control = *w.find(spec.name);
+        control.on_pointer_move.connect([&w, text] { w.show_passing(text); });
+        control.on_pointer_leave.connect([&w] { w.withdraw_passing(); });
     }
 
     // The title's hover look stays once applied: nothing restores it.

@@ -83,9 +83,13 @@ class SerialPort {
 struct FileDialogRequest {
     std::u16string title;
     std::u16string filter;  // "description|pattern"
+    // Empty: the host's choice, the user's documents folder.
     std::filesystem::path initial_folder;
     std::u16string initial_name;
     bool overwrite_prompt = false;
+    // Added to a name typed without extension ("ini", no dot) before the overwrite prompt
+    // looks at it; empty adds nothing.
+    std::u16string default_suffix = {};
 };
 
 // Holds the chosen path, or nothing when cancelled.
@@ -108,8 +112,11 @@ class Host {
 
     virtual FileDialogResult save_dialog(const FileDialogRequest& request) = 0;
     virtual FileDialogResult open_dialog(const FileDialogRequest& request) = 0;
-    // Modal Yes/No question with the question icon, No the default; true on Yes.
-    virtual bool ask_yes_no(const std::u16string& text) = 0;
+    // Yes/No question with the question icon, No the default. It holds up nothing: the
+    // caller goes on at once and events (a running exchange's replies and timers) keep
+    // running while it is open; `answered` runs later from event processing, with true on
+    // Yes. A host that cannot ask answers No, and may do so at once, inside this call.
+    virtual void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) = 0;
 
     // Ends the program at once (Exit answered Yes).
     [[noreturn]] virtual void terminate() = 0;

@@ -145,6 +145,10 @@ void ComboBox::set_text(std::u16string text) {
     assign_text(std::move(text), *this);
 }
 
+void ComboBox::clear() {
+    assign_text({}, *this);
+}
+
 void ComboBox::pick(std::size_t index) {
     if (!enabled()) return;
     const std::u16string& item = items_.at(index);

@@ -52,6 +52,8 @@ class Control {
 
     // The pointer moved over the control; a disabled control receives none.
     void pointer_move();
+    // The pointer left the control.
+    void pointer_leave() const { on_pointer_leave.fire(); }
 
     // A short help text about the field (its range, its default), empty when it has none.
     std::u16string help;
@@ -64,6 +66,7 @@ class Control {
     // Any property changed: for views.
     Signal<> on_update;
     Signal<> on_pointer_move;
+    Signal<> on_pointer_leave;
 
   protected:
     void updated() const { on_update.fire(); }
@@ -171,6 +174,8 @@ class ComboBox : public Control, public EditableText {
 
     // Set from code: list-only boxes refuse a text that is not one of their items.
     void set_text(std::u16string text);
+    // No item and no text, as at start-up, in either form; raises on_change when it differs.
+    void clear();
     // The user picked an item: the text becomes the item and on_pick runs, not on_change.
     void pick(std::size_t index);
     void pick(std::u16string_view item);

@@ -1,20 +1,31 @@
 #include "hosts/gui/gui_host.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace ornix::hosts {
 
 namespace {
 
+QString initial_folder(const base::FileDialogRequest& request) {
+    if (!request.initial_folder.empty()) {
+        return QString::fromStdU16String(request.initial_folder.u16string());
+    }
+    // Where people keep their files; a home without that folder starts at home.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 base::FileDialogResult run_file_dialog(QWidget* parent, const base::FileDialogRequest& request,
                                        QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString::fromStdU16String(request.title),
-                       QString::fromStdU16String(request.initial_folder.u16string()),
+    QFileDialog dialog(parent, QString::fromStdU16String(request.title), initial_folder(request),
                        qt_filter(request.filter));
     dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(QString::fromStdU16String(request.default_suffix));
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);
@@ -60,11 +71,18 @@ base::FileDialogResult GuiHost::open_dialog(const base::FileDialogRequest& reque
     return run_file_dialog(parent_, request, QFileDialog::AcceptOpen);
 }
 
-bool GuiHost::ask_yes_no(const std::u16string& text) {
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    QString::fromStdU16String(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+void GuiHost::ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                                QString::fromStdU16String(text), QMessageBox::Yes | QMessageBox::No,
+                                parent_);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        box, &QMessageBox::finished, box,
+        [answered = std::move(answered)](int result) { answered(result == QMessageBox::Yes); });
+    // Window-modal without a loop of its own (exec would hold up the exchange waiting
+    // beneath it): the window takes no input while the question is open, its events run.
+    box->open();
 }
 
 void GuiHost::terminate() {

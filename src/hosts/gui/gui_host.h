@@ -24,7 +24,8 @@ class GuiHost : public hosts::QtHost {
     base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
     // "Yes" and "No" with the question icon, No the default; the title is the application's.
-    bool ask_yes_no(const std::u16string& text) override;
+    // Window-modal: the window takes no input while it is open.
+    void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) override;
 
     // Runs before_exit (what must not be left behind), then ends the process at once.
     [[noreturn]] void terminate() override;

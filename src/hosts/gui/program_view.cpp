@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileSystemWatcher>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -71,6 +72,10 @@ void find_port(WindowView& view, app::Program& program) {
 void attach(WindowView& view, app::Program& program) {
     view.on_port_list_opening = [&program] { app::list_ports(program); };
     view.modified = [&program] { return app::editor_modified(program); };
+    // A save changes no control, yet takes the mark away.
+    program.on_marked_clean.connect([view = QPointer<WindowView>(&view)] {
+        if (view) view->setWindowModified(false);
+    });
     // The designed window has no room beside the port box: both live in its context menu.
     auto* find = new QAction(QStringLiteral("Find the tracker's port…"), &view);
     QObject::connect(find, &QAction::triggered, &view,

@@ -30,9 +30,9 @@ using base::Kind;
 
 namespace {
 
-// Hands the pointer movement over a widget (or any widget inside it) to its control, and
-// shows the control's help text on the hint line when the widget takes keyboard focus, as the
-// pointer would.
+// Hands the pointer movement over a widget (or any widget inside it) and its leaving to its
+// control, and shows the control's help text on the hint line while the widget has keyboard
+// focus, as the pointer would.
 class PointerForwarder : public QObject {
   public:
     PointerForwarder(app::MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
@@ -50,14 +50,23 @@ class PointerForwarder : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        if (type != QEvent::MouseMove && type != QEvent::FocusIn) return false;
+        if (type != QEvent::MouseMove && type != QEvent::Leave && type != QEvent::FocusIn &&
+            type != QEvent::FocusOut) {
+            return false;
+        }
         auto it = controls_.find(watched);
         if (it == controls_.end()) return false;
         base::Control& control = *it->second;
         if (type == QEvent::MouseMove) {
             control.pointer_move();
-        } else if (!control.help.empty() && control.enabled()) {
-            window_.show_status(control.help);
+        } else if (type == QEvent::Leave) {
+            control.pointer_leave();
+        } else if (!control.help.empty()) {
+            if (type == QEvent::FocusOut) {
+                window_.withdraw_passing();
+            } else if (control.enabled()) {
+                window_.show_passing(control.help);
+            }
         }
         return false;
     }

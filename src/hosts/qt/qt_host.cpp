@@ -249,8 +249,8 @@ base::FileDialogResult QtHost::open_dialog(const base::FileDialogRequest&) {
     return std::nullopt;
 }
 
-bool QtHost::ask_yes_no(const std::u16string&) {
-    return false;
+void QtHost::ask_yes_no(const std::u16string&, std::function<void(bool)> answered) {
+    answered(false);
 }
 
 void QtHost::terminate() {

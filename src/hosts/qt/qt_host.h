@@ -77,7 +77,7 @@ class QtHost : public base::Host {
     // command-line tool override these.
     base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
-    bool ask_yes_no(const std::u16string& text) override;
+    void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) override;
 
     // Ends the process at once with status 0, from wherever the logic calls it (deep inside a
     // click handler): closes the port so its last bytes reach the device, flushes stdout and

@@ -86,8 +86,8 @@ base::FileDialogResult Win32Host::open_dialog(const base::FileDialogRequest&) {
     return std::nullopt;
 }
 
-bool Win32Host::ask_yes_no(const std::u16string&) {
-    return false;
+void Win32Host::ask_yes_no(const std::u16string&, std::function<void(bool)> answered) {
+    answered(false);
 }
 
 void Win32Host::terminate() {

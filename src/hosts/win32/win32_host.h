@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,7 @@ class Win32Host : public base::Host {
     // tool answers them itself.
     base::FileDialogResult save_dialog(const base::FileDialogRequest& request) override;
     base::FileDialogResult open_dialog(const base::FileDialogRequest& request) override;
-    bool ask_yes_no(const std::u16string& text) override;
+    void ask_yes_no(const std::u16string& text, std::function<void(bool)> answered) override;
 
     // Ends the process at once with status 0: the port closed so its last bytes leave, stdout
     // and stderr flushed, no unwinding (the logic calls it from deep inside a click handler).

@@ -102,12 +102,13 @@ int verify_write(Session& s) {
         std::cout << m.field << ": written \"" << base::to_utf8(m.written) << "\", read back \""
                   << base::to_utf8(m.read_back) << "\"\n";
     }
-    if (!found.empty()) {
+    if (found.empty())
+        print_note("Verified: the tracker holds what was written");
+    else
         print_error("verify: the tracker holds settings other than written");
-        return kExitFailed;
-    }
-    print_note("Verified: the tracker holds what was written");
-    return kExitDone;
+    if (auto text = app::not_sent_text(app::not_sent(sent, w)); !text.empty())
+        print_note(base::to_utf8(text));
+    return found.empty() ? kExitDone : kExitFailed;
 }
 
 // Read first (the tracker must be in setup and the editor must carry its model's rules), then

@@ -60,7 +60,9 @@ class CliHost : public base::Host {
     base::FileDialogResult open_dialog(const base::FileDialogRequest&) override {
         return std::nullopt;
     }
-    bool ask_yes_no(const std::u16string&) override { return false; }
+    void ask_yes_no(const std::u16string&, std::function<void(bool)> answered) override {
+        answered(false);
+    }
     [[noreturn]] void terminate() override {
         host_.terminate();
         // Not reached; a call through the interface does not tell the compiler so.

@@ -26,16 +26,27 @@ TEST_F(VerifyAfterWrite, TheStatusLineEndsWithTheVerdict) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> stored_instead;
+        bool virtual_gps;
         std::u16string status;
     };
+    // With virtual GPS off its report is not sent, and the verdict says so: that part of the
+    // editor never reaches the tracker.
     const Case cases[] = {
         {"a faithful tracker",
          {},
+         false,
+         u"Write successful !\r\nVerified: the tracker holds what was written\r\n"
+         u"Not sent to the tracker in this configuration: virtual_gps_report"},
+        {"a faithful tracker, virtual GPS on",
+         {},
+         true,
          u"Write successful !\r\nVerified: the tracker holds what was written"},
         {"a tracker that keeps its own status text",
          {{"09", "09=ORNIY"}},
+         false,
          u"Write successful !\r\nVerify failed, the tracker holds other values:\r\n"
-         u"status_text: written \"ORNIX\", read back \"ORNIY\""},
+         u"status_text: written \"ORNIX\", read back \"ORNIY\"\r\n"
+         u"Not sent to the tracker in this configuration: virtual_gps_report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +54,7 @@ TEST_F(VerifyAfterWrite, TheStatusLineEndsWithTheVerdict) {
         options.stored_instead = c.stored_instead;
         connect(options);
         read_tracker();
+        if (c.virtual_gps) program.window.virtual_gps.click();
         app::set_verify_after_write(program, true);
         const int setups = tracker->setup_requests();
         program.window.write_button.click();

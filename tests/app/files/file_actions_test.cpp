@@ -32,22 +32,82 @@ using FileDialogs = Scenario;
 TEST_F(FileDialogs, SaveAsksForANameAndProposesItAgain) {
     auto& w = program.window;
     app::load_defaults(w);
-    const fs::path file = folder.path() / "mine.ini";
-    host.save_answers = {file, file};
+    const fs::path configs = folder.path() / "configs";
+    fs::create_directories(configs);
+    const fs::path file = configs / "mine.ini";
+    // Typed without its extension, then chosen again with it.
+    host.save_answers = {configs / "mine", file};
 
     w.save_file_button.click();
+    EXPECT_EQ(w.status_line.caption(), u"Saved to " + app::path_text(file));
     w.save_file_button.click();
 
     ASSERT_EQ(host.save_requests.size(), 2u);
     const auto& first = host.save_requests[0];
     EXPECT_EQ(first.title, u"Save");
     EXPECT_EQ(first.filter, u"setup file(*.ini)|*.ini");
-    EXPECT_EQ(first.initial_folder, folder.path());
+    // Nothing chosen yet: the host's choice, the user's documents, not the settings folder.
+    EXPECT_EQ(first.initial_folder, fs::path());
     EXPECT_EQ(first.initial_name, u"");
     EXPECT_TRUE(first.overwrite_prompt);
+    EXPECT_EQ(first.default_suffix, u"ini");
     EXPECT_EQ(host.save_requests[1].initial_name, app::path_text(file));
+    EXPECT_EQ(host.save_requests[1].initial_folder, configs);
+    EXPECT_EQ(files_in(configs), std::vector<fs::path>{file});
     EXPECT_EQ(test::file_bytes(file), file_bytes(w));
-    EXPECT_EQ(w.status_line.caption(), u"Default Load Successed");
+    EXPECT_EQ(w.status_line.caption(), u"Saved to " + app::path_text(file));
+    // Load opens where the last file went.
+    w.load_file_button.click();  // cancelled
+    EXPECT_EQ(host.open_requests.back().initial_folder, configs);
+}
+
+// The title's mark of an editor holding edits follows saves: a save takes it away, a save that
+// its checks refuse leaves it.
+TEST_F(FileDialogs, ASaveMarksTheEditorClean) {
+    struct Case {
+        const char* name;
+        const char16_t* frequency;
+        bool saved;
+    };
+    const Case cases[] = {{"saved", u"144.6400", true}, {"refused", u"144.64", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Program p{host, folder.path()};
+        app::load_defaults(p.window);
+        p.window.frequency.set_text(c.frequency);
+        ASSERT_TRUE(app::editor_modified(p));
+        int marked_clean = 0;
+        p.on_marked_clean.connect([&] { ++marked_clean; });
+        host.save_answers = {folder.path() / "mine.ini"};
+
+        p.window.save_file_button.click();
+
+        EXPECT_EQ(app::editor_modified(p), !c.saved);
+        EXPECT_EQ(marked_clean, c.saved ? 1 : 0);
+    }
+}
+
+TEST_F(FileDialogs, LoadSaysWhatWasLoaded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string status;  // after the path
+    };
+    const Case cases[] = {
+        {"clean", "[PELTA]\r\n\r\n16=439.1250\r\n<end>\r\n", u""},
+        {"a line not applied", "[PELTA]\r\n\r\n01=AB1\r\n16=439.1250\r\n",
+         u"\r\nSome settings of mine.ini could not be applied, the first in line 3"},
+    };
+    const fs::path file = folder.path() / "mine.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(file, c.bytes);
+        host.open_answers = {file};
+        program.window.load_file_button.click();
+        EXPECT_EQ(program.window.frequency.text(), u"439.1250");
+        EXPECT_EQ(program.window.status_line.caption(),
+                  u"Loaded " + app::path_text(file) + c.status);
+    }
 }
 
 TEST_F(FileDialogs, CancelledDialogsChangeNothing) {
@@ -78,7 +138,7 @@ TEST_F(FileDialogs, BothLoadButtonsLoadTheWholeFile) {
         const auto& request = host.open_requests.back();
         EXPECT_EQ(request.title, u"请选择要打开的文件");
         EXPECT_EQ(request.filter, u"ini文件(*.ini)|*.ini");
-        EXPECT_EQ(request.initial_folder, folder.path());
+        EXPECT_EQ(request.initial_folder, fs::path());
         EXPECT_EQ(request.initial_name, u"");  // the name is cleared first
         EXPECT_EQ(p.window.frequency.text(), u"439.1250");
         EXPECT_EQ(p.window.gprs_callsign.text(), u"AB1CDE");

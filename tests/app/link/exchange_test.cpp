@@ -61,7 +61,9 @@ TEST_F(Exchanges, StopAtEveryPhaseOfAReadEndsItStopped) {
     const Case cases[] = {
         {"preamble", 1500, 1704, u"ComPortCOM1 is Open , Connecting.....\r\nConnection fails"},
         {"handshake", 2900, 3208,
-         u"Please restart ORNIX......Connection 2/30Times......\r\nConnection fails"},
+         u"Please restart ORNIX......Connection 2/30Times......\r\nConnection fails\r\n"
+         u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+         u"ornixcfg detect"},
         {"DISP request", 4000, 4210, u"Connection is successful\r\nConnection fails"},
         {"last 500 ms", 4500, 4711, u"Connection is successful\r\nConnection fails"},
     };
@@ -86,7 +88,7 @@ TEST_F(Exchanges, StopAtEveryPhaseOfAReadEndsItStopped) {
         EXPECT_EQ(p.last_outcome->kind, Kind::stopped);
         EXPECT_EQ(h.serial().transcript().back(), close_at(c.closed_at, h.serial().baud()));
         EXPECT_EQ(w.status_line.caption(), c.status);
-        EXPECT_FALSE(w.write_button.enabled());
+        EXPECT_TRUE(w.write_button.enabled());  // as before the click
         EXPECT_TRUE(w.read_button.enabled());
         EXPECT_EQ(w.read_button.caption(), u"Read Config");
         EXPECT_EQ(backups(p), 0u);

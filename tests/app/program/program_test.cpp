@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/files/config_file.h"
+#include "app/files/file_actions.h"
 #include "app/link/serial_control.h"
 #include "domain/settings/port_settings.h"
 #include "support/scenario.h"
@@ -103,12 +108,19 @@ TEST(PortList, DetailsJoinWhatIsKnownWithoutRepeats) {
     for (const auto& [info, details] : cases) EXPECT_EQ(app::port_details(info), details);
 }
 
-using Exit = Scenario;
+class Exit : public Scenario {
+  protected:
+    // Exit clicked and answered; the answer comes from the event loop, as a person's click does.
+    void exit_answered(bool yes) {
+        host.yes_no_answers = {yes};
+        program.window.exit_button.click();
+        host.run_pending();
+    }
+};
 
 TEST_F(Exit, YesSendsExitTwice200MsApartAndEndsTheProgram) {
     connect();
-    host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
+    EXPECT_THROW(exit_answered(true), ProgramTerminated);
 
     EXPECT_EQ(host.serial().transcript(),
               (std::vector<PortEvent>{open_at(1000, 9600, device), write_at(1402, 9600, "EXIT"),
@@ -118,8 +130,7 @@ TEST_F(Exit, YesSendsExitTwice200MsApartAndEndsTheProgram) {
 
 TEST_F(Exit, NoClosesThePortAndSendsNothing) {
     connect();
-    host.yes_no_answers = {false};
-    program.window.exit_button.click();
+    exit_answered(false);
 
     EXPECT_EQ(host.serial().transcript(),
               (std::vector<PortEvent>{open_at(1000, 9600, device), close_at(1201, 9600)}));
@@ -131,8 +142,7 @@ TEST_F(Exit, PortAlreadyOpenIsUsedAsItIs) {
     app::start_port(program, app::Speed::baud4800);
     const std::size_t first = host.serial().transcript().size();
     const std::uint32_t at = host.now_ms();
-    host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
+    EXPECT_THROW(exit_answered(true), ProgramTerminated);
 
     EXPECT_EQ(transcript_from(first),
               (std::vector<PortEvent>{write_at(at + 201, 4800, "EXIT"),
@@ -141,9 +151,112 @@ TEST_F(Exit, PortAlreadyOpenIsUsedAsItIs) {
 
 TEST_F(Exit, PortThatCannotBeOpenedStillEndsTheProgramOnYes) {
     host.serial().fail_open("No such file or directory");
-    host.yes_no_answers = {true};
-    EXPECT_THROW(program.window.exit_button.click(), ProgramTerminated);
+    EXPECT_THROW(exit_answered(true), ProgramTerminated);
     EXPECT_TRUE(host.serial().transcript().empty());
+}
+
+// Edits not read, loaded or saved are kept where Load file finds them before the program ends;
+// No keeps the program, so nothing needs keeping.
+TEST_F(Exit, YesKeepsUnsavedEditsInBackups) {
+    struct Case {
+        const char* name;
+        bool edited;
+        bool yes;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"edits, Yes", true, true, 1},
+        {"edits, No", true, false, 0},
+        {"no edits, Yes", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder settings;
+        VirtualHost h;
+        app::Program p(h, settings.path());
+        p.window.com_port.set_text(u"COM1");
+        if (c.edited) p.window.callsign.set_text(u"DZ1ABC");
+        h.yes_no_answers = {c.yes};
+        p.window.exit_button.click();
+        EXPECT_EQ(c.yes, [&] {
+            try {
+                h.run_pending();
+            } catch (const ProgramTerminated&) {
+                return true;
+            }
+            return false;
+        }());
+        std::vector<std::filesystem::path> kept;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(app::backups_folder(p), ec))
+            kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), c.kept);
+        if (c.kept == 0) continue;
+        app::MainWindow restored;
+        app::load_from_path(restored, kept.front());
+        EXPECT_EQ(restored.callsign.text(), u"DZ1ABC");
+    }
+}
+
+// Exit during a write: the write goes on, to the millisecond, while the question is open. Yes
+// then stops it, tells that the tracker may hold part of the configuration, and ends the
+// program; No takes the warning back and the write ends as it would have.
+TEST_F(Exit, TheQuestionHoldsUpNoWrite) {
+    const auto write_with_exit = [](std::optional<bool> answer, std::vector<PortEvent>& events,
+                                    std::vector<std::u16string>& statuses) {
+        TempFolder settings;
+        VirtualHost h;
+        sim::VirtualTracker tracker;
+        h.serial().connect(tracker);
+        app::Program p(h, settings.path());
+        p.window.com_port.set_text(u"COM1");
+        p.window.status_line.on_update.connect(
+            [&] { statuses.push_back(p.window.status_line.caption()); });
+        p.window.load_default_button.click();
+        if (answer) {
+            h.yes_no_answers = {*answer};
+            h.answer_after_ms = 3000;
+            h.schedule(h.now_ms() + 1000, [&] { p.window.exit_button.click(); });
+        }
+        bool ended = false;
+        try {
+            p.window.write_button.click();
+        } catch (const ProgramTerminated&) {
+            ended = true;
+        }
+        events = h.serial().transcript();
+        return ended;
+    };
+    std::vector<PortEvent> plain;
+    std::vector<std::u16string> plain_statuses;
+    ASSERT_FALSE(write_with_exit(std::nullopt, plain, plain_statuses));
+
+    std::vector<PortEvent> after_no;
+    std::vector<std::u16string> no_statuses;
+    EXPECT_FALSE(write_with_exit(false, after_no, no_statuses));
+    EXPECT_EQ(after_no, plain);
+    const std::u16string warning =
+        u"Writing ...... \r\nYes stops the write: the tracker may then hold a partial "
+        u"configuration";
+    EXPECT_NE(std::find(no_statuses.begin(), no_statuses.end(), warning), no_statuses.end());
+    EXPECT_EQ(no_statuses.back(), plain_statuses.back());
+
+    std::vector<PortEvent> after_yes;
+    std::vector<std::u16string> yes_statuses;
+    EXPECT_TRUE(write_with_exit(true, after_yes, yes_statuses));
+    // Everything up to the answer, 4000 ms after the click, went out as without the question.
+    const std::uint32_t answered_at = 1000 + 4000;
+    std::size_t same = 0;
+    while (same < plain.size() && plain[same].at_ms <= answered_at) ++same;
+    ASSERT_GT(same, 10u);
+    ASSERT_GE(after_yes.size(), same);
+    EXPECT_EQ(std::vector<PortEvent>(after_yes.begin(), after_yes.begin() + same),
+              std::vector<PortEvent>(plain.begin(), plain.begin() + same));
+    EXPECT_EQ(after_yes.back().kind, PortEvent::Close);
+    EXPECT_EQ(after_yes[after_yes.size() - 2].bytes, "EXIT");
+    EXPECT_EQ(yes_statuses.back(),
+              u"Write failure , Please try again !\r\nStopped: the tracker may now hold a "
+              u"partial configuration");
 }
 
 using WindowClosing = Scenario;

@@ -4,6 +4,7 @@
 #include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <set>
@@ -72,8 +73,9 @@ TEST_F(GuiTest, SaveDialogShowsTheRequestAndGivesTheChosenFile) {
         seen = look_at(dialog);
         static_cast<QDialog*>(dialog)->accept();
     });
+    // A name without extension gets the default suffix, before any overwrite prompt.
     const auto chosen = host.save_dialog(
-        {u"Save to file", u"Config file|*.ini", settings.path(), u"tracker.ini", true});
+        {u"Save to file", u"Config file|*.ini", settings.path(), u"tracker", true, u"ini"});
     EXPECT_EQ(seen.title, "Save to file");
     EXPECT_EQ(seen.filters, QStringList{"Config file (*.ini)"});
     EXPECT_EQ(QDir(seen.folder), QDir(QString::fromStdString(settings.path().string())));
@@ -95,6 +97,18 @@ TEST_F(GuiTest, OpenDialogCancelledGivesNothing) {
     EXPECT_EQ(seen.title, "Load file");
     EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
     EXPECT_FALSE(seen.asks_before_overwrite);
+}
+
+TEST_F(GuiTest, ADialogWithoutAFolderOpensInTheUsersDocuments) {
+    DialogSeen seen;
+    when_shown<QFileDialog>([&](QFileDialog* dialog) {
+        seen = look_at(dialog);
+        dialog->reject();
+    });
+    host.open_dialog({u"Load file", u"Config file|*.ini", {}, u"", false});
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A home without that folder starts at home, never in the working folder.
+    EXPECT_EQ(QDir(seen.folder), documents.exists() ? documents : QDir::home());
 }
 
 #ifndef _WIN32
@@ -123,28 +137,38 @@ struct QuestionSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QAbstractButton* default_button = nullptr;
-    QAbstractButton* no_button = nullptr;
+    bool default_is_no = false;
+    Qt::WindowModality modality = Qt::NonModal;
 };
 
-// Answers the Exit question with the given button, and tells what it looked like.
-void answer_exit(QuestionSeen& seen, QMessageBox::StandardButton answer) {
-    when_shown<QMessageBox>([&seen, answer](QMessageBox* box) {
-        seen = {box->text(), box->icon(), box->standardButtons(), box->defaultButton(),
-                box->button(QMessageBox::No)};
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+// Clicks Exit and gives the question it opened, once it is shown; the click has returned by
+// then, as the question holds up nothing.
+QMessageBox* click_exit(QWidget* exit, QuestionSeen& seen) {
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible();
     });
+    if (!shown) return nullptr;
+    seen = {box->text(), box->icon(), box->standardButtons(),
+            box->defaultButton() == box->button(QMessageBox::No), box->windowModality()};
+    return box;
 }
 
 TEST_F(WithTracker, ExitAnsweredNoClosesThePortAndKeepsTheWindow) {
     remember_port();
     QuestionSeen seen;
-    answer_exit(seen, QMessageBox::No);
-    QTest::mouseClick(widget("exit_button"), Qt::LeftButton);
+    QMessageBox* box = click_exit(widget("exit_button"), seen);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(seen.text, "Are you EXIT) ?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(seen.default_button, seen.no_button);
+    EXPECT_TRUE(seen.default_is_no);
+    // The window takes no input while the question is open, but its events run.
+    EXPECT_EQ(seen.modality, Qt::WindowModal);
+    EXPECT_TRUE(host.serial().is_open());
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_TRUE(view.isVisible());
     EXPECT_TRUE(status().startsWith("ComPort/dev/"));
@@ -154,10 +178,11 @@ TEST_F(WithTracker, ExitAnsweredNoClosesThePortAndKeepsTheWindow) {
 TEST_F(WithTracker, ExitAnsweredYesTellsTheTrackerAndEnds) {
     remember_port();
     QuestionSeen seen;
-    answer_exit(seen, QMessageBox::Yes);
-    // Clicked without the event dispatch in between: the end unwinds straight to the test.
-    EXPECT_THROW(widget<QPushButton>("exit_button")->click(), ProgramEnded);
+    QMessageBox* box = click_exit(widget("exit_button"), seen);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(seen.text, "Are you EXIT) ?");
+    // Clicked without the event dispatch in between: the end unwinds straight to the test.
+    EXPECT_THROW(box->button(QMessageBox::Yes)->click(), ProgramEnded);
     EXPECT_FALSE(host.serial().is_open());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tracker_in_setup(); }));
 }

@@ -1,4 +1,6 @@
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -91,6 +93,9 @@ TEST_F(GuiTest, HelpTextsAreTooltipsAndShowOnKeyboardFocus) {
     EXPECT_EQ(status(), "Read successfully");  // no help text: the status stays
     widget("slow_rate")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+    // Focus gone on to a control without help: the result comes back, as when the pointer leaves.
+    widget("com_port")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "Read successfully");
 }
 
 TEST_F(GuiTest, AValueOutsideTheRangeItsHelpGivesIsMarked) {
@@ -143,31 +148,62 @@ TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
     QTest::keyClick(comment, Qt::Key_Backspace);
     QTest::keyClick(comment, Qt::Key_Backspace);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isWindowModified(); }));
+
+    // Saved: the mark goes, though no field changed. The name is typed without ".ini".
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);  // fields a save takes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
+    const QString typed = QString::fromStdU16String((settings.path() / "mine").u16string());
+    when_shown<QFileDialog>([typed](QFileDialog* dialog) {
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(widget("save_file_button"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isWindowModified(); }));
+    const auto saved = settings.path() / "mine.ini";
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    EXPECT_EQ(window.status_line.caption(), u"Saved to " + app::path_text(saved));
+
+    // Edited and saved again under the same name: the status line stays the same, the mark
+    // still goes.
+    QTest::keyClicks(comment, "!");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
+    when_shown<QFileDialog>([](QFileDialog* dialog) {
+        // The dialog asks before replacing the file: Yes.
+        when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(widget("save_file_button"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isWindowModified(); }));
 }
 
-TEST_F(GuiTest, EditsAreKeptInBackupsBeforeAReadReplacesThem) {
+TEST_F(GuiTest, EditsAreKeptInBackupsBeforeTheyAreReplaced) {
     QTest::keyClicks(edit("callsign"), "dl1abc");
+    // A read that brings nothing replaces nothing: the edits stay, still marked, unkept.
     window.com_port.set_text(u"/dev/ornix-no-such-port");
     QTest::mouseClick(widget("read_button"), Qt::LeftButton);
-    EXPECT_EQ(window.callsign.text(), u"");  // the read cleared the editor, then failed
+    EXPECT_EQ(edit("callsign")->text(), "DL1ABC");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
+    const auto kept = [&] {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(app::backups_folder(program), ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    EXPECT_TRUE(kept().empty());
 
-    std::vector<std::filesystem::path> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(app::backups_folder(program)))
-        kept.push_back(entry.path());
-    ASSERT_EQ(kept.size(), 1u);
-    // Load file brings the edits back.
-    app::load_from_path(window, kept.front());
+    // Load Default replaces them: they are kept first, and Load file brings them back.
+    QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
+    ASSERT_EQ(kept().size(), 1u);
+    app::load_from_path(window, kept().front());
     EXPECT_EQ(window.callsign.text(), u"DL1ABC");
 
     // An editor without edits leaves nothing behind.
     QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
     app::mark_editor_clean(program);
     QTest::mouseClick(widget("load_default_button"), Qt::LeftButton);
-    std::size_t files_now = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(app::backups_folder(program)))
-        ++files_now;
-    EXPECT_EQ(files_now, 2u);  // only the first Load Default found edits to keep
+    EXPECT_EQ(kept().size(), 2u);  // the last Load Default found no edits
 }
 
 }  // namespace

@@ -204,7 +204,10 @@ TEST_F(GuiTest, TickingMicEEnablesTheMessageList) {
     EXPECT_EQ(window.mic_e.value(), base::CheckBox::ticked);
 }
 
-TEST_F(GuiTest, PointerFromLowSpeedToSlowRateLeavesTheSlowRateText) {
+// A help text stands while the pointer is over its field, and gives way to the last result
+// once the pointer has left: crossing fields on the way to a button loses nothing.
+TEST_F(GuiTest, HelpTextsGiveWayToTheLastResultWhenThePointerLeaves) {
+    window.show_status(u"Connection fails");
     hover(widget("low_speed"));
     EXPECT_EQ(status(), "Low speed : 1-999 km/h  default 10");
     hover(widget("slow_rate"));
@@ -212,11 +215,16 @@ TEST_F(GuiTest, PointerFromLowSpeedToSlowRateLeavesTheSlowRateText) {
     // Off both, onto the bare frame.
     QWidget* frame = widget("smart_beaconing_frame");
     QTest::mouseMove(frame, QPoint(frame->width() - 3, frame->height() - 3));
-    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+    EXPECT_EQ(status(), "Connection fails");
     // A disabled field shows nothing.
     window.low_speed.set_enabled(false);
     hover(widget("low_speed"));
-    EXPECT_EQ(status(), "Slow rate: 1-9999 s  default 300");
+    EXPECT_EQ(status(), "Connection fails");
+    // A result that came while the help text stood is the one that stays.
+    hover(widget("rx_volume"));
+    window.show_status(u"Write successful !");
+    QTest::mouseMove(frame, QPoint(frame->width() - 3, frame->height() - 3));
+    EXPECT_EQ(status(), "Write successful !");
 }
 
 TEST_F(GuiTest, PointerOverRxVolumeReplacesAStatusMessage) {

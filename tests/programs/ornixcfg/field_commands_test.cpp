@@ -217,6 +217,11 @@ TEST(FieldCommands, VerifyNamesTheFieldATrackerStoredDifferently) {
             run(ornixcfg(folder, {"write", "--verify", "--port", faithful.device(), base}));
         EXPECT_EQ(ok.status, 0) << ok.err;
         EXPECT_EQ(ok.out, "");
+        // Virtual GPS is off in the defaults: its report never reaches the tracker.
+        EXPECT_TRUE(has(ok.err,
+                        "Verified: the tracker holds what was written\nNot sent to the "
+                        "tracker in this configuration: virtual_gps_report\n"))
+            << ok.err;
     }
     TrackerOptions options;
     options.stored_instead = {{"09", "09=ORNIY"}};
