@@ -14,7 +14,8 @@
 #   5. ornixcfg.exe's file commands against the Linux build's: status, standard output and
 #      every file written byte for byte, standard error text for text (a UTF-8 file name too);
 #   6. ornixcfg.exe on COM9: ports, read (the same file as the Linux build's read, the settings
-#      under %APPDATA%), write --verify, gprs read, and a Ctrl+C during a write (status 130).
+#      under %APPDATA%), write --verify, gprs read, a Ctrl+C during a write (status 130), and
+#      a read from a tracker that does not answer.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_WINDOWS ORNIXCFG" >&2; exit 2; }
 build=$(cd "$1" && pwd)
@@ -296,11 +297,26 @@ start ctrl-c env -C "$work/win" ORNIX_SETTINGS_DIR=settings "$wine" "$exe" write
 interrupt_at ctrl-c err "Writing ...... "
 finish ctrl-c
 [ "$status" -eq 130 ] || fail "Ctrl+C: status $status; $(cat "$work/ctrl-c.err")"
+# Taken whole before grep -q, which stops reading at its first match.
+text=$(text_of "$work/ctrl-c.err")
 for line in "Write failure , Please try again !" \
   "Stopped: the tracker may now hold a partial configuration" \
   "ornixcfg: stopped by SIGINT; the tracker may now hold a partial configuration: write it again"; do
-  text_of "$work/ctrl-c.err" | grep -qxF "$line" || fail "Ctrl+C: $(cat "$work/ctrl-c.err")"
+  grep -qxF "$line" <<<"$text" || fail "Ctrl+C: $text"
 done
-text_of "$work/ctrl-c.err" | grep -q "Write successful" && fail "Ctrl+C: the write went on"
+grep -q "Write successful" <<<"$text" && fail "Ctrl+C: the write went on"
+
+echo "-- ornixcfg.exe: a tracker that does not answer"
+# The tracker behind COM9 stopped: the port is there, and nothing answers its 30 calls.
+kill -STOP "${trackers[0]}"
+exe silent read --port COM9 -o silent.ini
+kill -CONT "${trackers[0]}"
+[ "$status" -eq 1 ] || fail "silent: status $status; $(cat "$work/silent.err")"
+text=$(text_of "$work/silent.err")
+for line in "Please restart ORNIX......Connection 30/30Times......" "Connection fails" \
+  "ornixcfg: Connection fails: nothing answered on COM9. Check:"; do
+  grep -qxF "$line" <<<"$text" || fail "silent: $text"
+done
+[ ! -e "$work/win/silent.ini" ] || fail "silent: a file was written"
 
 echo "-- the Windows build under wine: passed"
