@@ -3,8 +3,11 @@
 #   1. the two Debian packages (ornixcfg, ornix-config) from a Release build with Debian's
 #      hardening flags, warnings as errors and no tests (build-package); lintian on them must
 #      print no error and no warning; the metainfo and the desktop file validated;
-#   2. the headless core and its test suite cross-built for Windows with mingw-w64 and run
-#      under wine (build-windows).
+#   2. the Windows build, cross-built with mingw-w64 (build-windows): the headless core and its
+#      test suite, run under wine; ornixcfg.exe (bin/) and its zip;
+#   3. the Windows console host and ornixcfg.exe under wine, end to end against the Linux
+#      ornixcfg's virtual tracker on COM ports mapped to its pseudo-terminals, and ornixcfg.exe's
+#      file commands against the Linux ornixcfg's (tests/hosts/win32/wine_e2e.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,7 +18,8 @@ step() { printf '\n== %s (%ds)\n' "$1" "$SECONDS"; }
 step "tools"
 scripts/install_packages.sh build-essential cmake ninja-build pkg-config qt6-base-dev \
   qt6-serialport-dev libcli11-dev nlohmann-json3-dev dpkg-dev file help2man man-db lintian appstream \
-  desktop-file-utils bsdextrautils libgtest-dev g++-mingw-w64-x86-64-posix wine64
+  desktop-file-utils bsdextrautils libgtest-dev g++-mingw-w64-x86-64-posix wine64 \
+  librsvg2-bin icoutils
 
 step "Debian packages"
 # The flags Debian builds its packages with: fortify, stack protector, relro, bindnow.
@@ -46,7 +50,7 @@ tests/packaging/man_pages_test.sh \
   build-package/packaging/ornixcfg.1.gz build-package/bin/ornixcfg \
   build-package/packaging/ornix-config.1.gz build-package/bin/ornix-config
 
-step "Windows core: mingw-w64 cross build"
+step "Windows build: mingw-w64 cross build (core, ornixcfg.exe, its zip)"
 cmake -S cmake/windows-core -B build-windows -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build build-windows -j"$jobs"
@@ -57,5 +61,8 @@ export WINEPREFIX=$root/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="msco
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 "$wine" wineboot --init >/dev/null 2>&1 || true
 "$wine" build-windows/bin/ornix_tests.exe --gtest_brief=1
+
+step "Windows console host and ornixcfg.exe under wine"
+tests/hosts/win32/wine_e2e.sh build-windows build-package/bin/ornixcfg
 
 step "delivery passed"

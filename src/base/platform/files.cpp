@@ -264,7 +264,6 @@ std::optional<ReplaceFailure> replace_file(const fs::path& target, std::string_v
     if (auto refusal = refusal_of(file, old)) {
         return ReplaceFailure{ReplaceStep::create, std::move(*refusal)};
     }
-    const bool existed = fs::exists(old);
     const fs::path folder = folder_of(file);
     remove_abandoned_temporaries(folder);
 
@@ -277,7 +276,7 @@ std::optional<ReplaceFailure> replace_file(const fs::path& target, std::string_v
     if (error == 0) error = sync_descriptor(out.get());
 #ifndef _WIN32
     // The replacement keeps the permissions the old file had.
-    if (error == 0 && existed) {
+    if (error == 0 && fs::exists(old)) {
         if (::fchmod(out.get(), static_cast<mode_t>(old.permissions())) != 0) error = errno;
     }
 #endif

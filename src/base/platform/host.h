@@ -7,11 +7,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the window logic asks of the machine it runs on. The desktop program and the
-// command-line tool run on the Qt host; the tests run on a virtual host whose clock jumps
-// from one scheduled event to the next.
+// command-line tool run on the Qt host, the Windows console program on the Win32 host; the
+// tests run on a virtual host whose clock jumps from one scheduled event to the next.
 namespace ornix::base {
 
 // A port that cannot be opened or written; what() names the port and the reason.
@@ -33,6 +34,20 @@ struct PortInfo {
     std::string serial_number = {};
     bool accessible = true;  // the user may open it (on POSIX: read and write permission)
 };
+
+// The order ports are offered in: "ttyUSB2" before "ttyUSB10", "COM2" before "COM10" (a
+// trailing number compares as a number).
+inline bool port_name_less(const PortInfo& a, const PortInfo& b) {
+    const auto split = [](std::string_view name) {
+        const auto digits = name.find_last_not_of("0123456789") + 1;
+        return std::pair{name.substr(0, digits), name.substr(digits)};
+    };
+    const auto [prefix_a, number_a] = split(a.name);
+    const auto [prefix_b, number_b] = split(b.name);
+    if (prefix_a != prefix_b) return prefix_a < prefix_b;
+    if (number_a.size() != number_b.size()) return number_a.size() < number_b.size();
+    return number_a < number_b;
+}
 
 // The serial port, shaped after the communications control the window logic was written
 // for: configure while closed, open, write texts or bytes, read what is waiting, and a

@@ -1,6 +1,7 @@
 #include "domain/settings/port_settings.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "domain/settings/ini_file.h"
@@ -15,15 +16,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An environment variable, or nothing when it is unset or empty.
+// An environment variable, or nothing when it is unset or empty. On Windows it is read in
+// UTF-16, so a folder with any name in it arrives whole.
 std::optional<fs::path> environment_path(const char* name) {
+#ifdef _WIN32
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (value == nullptr || *value == L'\0') return std::nullopt;
+#else
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
+#endif
     return fs::path(value);
 }
 
 fs::path default_folder() {
 #ifdef _WIN32
+    // The user's roaming application data: a folder the user may write, wherever the program
+    // was unzipped to (Program Files is not writable), and one that follows the user.
+    if (auto app_data = environment_path("APPDATA"); app_data && app_data->is_absolute()) {
+        return *app_data / "ornix-config";
+    }
+    // An account without a profile: beside the program.
     std::wstring module(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =

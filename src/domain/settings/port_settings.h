@@ -43,8 +43,9 @@ void write_port_settings(const std::filesystem::path& settings_file, std::u16str
 
 // The folder of the settings file: `override_dir` (--settings-dir) when given, else
 // $ORNIX_SETTINGS_DIR, else on POSIX $XDG_CONFIG_HOME/ornix-config or ~/.config/ornix-config
-// (the current folder when there is no home), on Windows the executable's folder. Empty
-// variables count as unset; a relative $XDG_CONFIG_HOME is ignored.
+// (the current folder when there is no home), on Windows %APPDATA%\ornix-config (the
+// executable's folder when there is no %APPDATA%). Empty variables count as unset; a relative
+// $XDG_CONFIG_HOME or %APPDATA% is ignored.
 std::filesystem::path settings_folder(const std::optional<std::filesystem::path>& override_dir);
 
 std::filesystem::path settings_file(const std::filesystem::path& folder);

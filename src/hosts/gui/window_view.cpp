@@ -31,12 +31,16 @@ using base::Kind;
 
 namespace {
 
+const QString kPointerForwarder = QStringLiteral("pointer_forwarder");
+
 // Hands the pointer movement over a widget (or any widget inside it) and its leaving to its
 // control, and shows the control's help text on the hint line while the widget has keyboard
 // focus, as the pointer would.
 class PointerForwarder : public QObject {
   public:
-    PointerForwarder(app::MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
+    PointerForwarder(app::MainWindow& window, QObject* parent) : QObject(parent), window_(window) {
+        setObjectName(kPointerForwarder);
+    }
 
     void watch(QWidget* widget, base::Control& control) {
         QList<QWidget*> all = widget->findChildren<QWidget*>();
@@ -164,6 +168,12 @@ WindowView::WindowView(app::MainWindow& window, QWidget* parent)
     connect(monitor, &QAction::triggered, this, [this] { toggle_monitor(); });
     addAction(monitor);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+WindowView::~WindowView() {
+    // Hiding the widgets below takes the focus away; the pointer forwarders would hand that to
+    // the model, whose updates reach this view when it is no longer one.
+    qDeleteAll(findChildren<QObject*>(kPointerForwarder, Qt::FindDirectChildrenOnly));
 }
 
 void WindowView::offer_trace(const base::TraceMemory& trace) {

@@ -25,6 +25,7 @@ namespace ornix::hosts {
 class WindowView : public QWidget {
   public:
     explicit WindowView(app::MainWindow& window, QWidget* parent = nullptr);
+    ~WindowView() override;
 
     // The widget of a control by its catalogue name; option buttons by group and index. A
     // control not built yet (see build_rest) is built for the asking.

@@ -21,19 +21,6 @@ namespace ornix::hosts {
 
 namespace {
 
-// "ttyUSB2" before "ttyUSB10": a trailing number compares as a number.
-bool natural_less(const base::PortInfo& a, const base::PortInfo& b) {
-    const auto split = [](std::string_view name) {
-        const auto digits = name.find_last_not_of("0123456789") + 1;
-        return std::pair{name.substr(0, digits), name.substr(digits)};
-    };
-    const auto [prefix_a, number_a] = split(a.name);
-    const auto [prefix_b, number_b] = split(b.name);
-    if (prefix_a != prefix_b) return prefix_a < prefix_b;
-    if (number_a.size() != number_b.size()) return number_a.size() < number_b.size();
-    return number_a < number_b;
-}
-
 QSerialPort::Parity qt_parity(base::Parity parity) {
     switch (parity) {
         case base::Parity::Even:
@@ -250,7 +237,7 @@ std::vector<base::PortInfo> QtHost::list_ports() {
 #endif
         ports.push_back(std::move(port));
     }
-    std::sort(ports.begin(), ports.end(), natural_less);
+    std::sort(ports.begin(), ports.end(), base::port_name_less);
     return ports;
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
-
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 // What every ornixcfg command shares: the global options and the exit status it leaves.
@@ -16,8 +12,6 @@ inline constexpr int kExitUsage = 2;
 
 class Context {
   public:
-    Context(int& argc, char** argv) : argc_(argc), argv_(argv) {}
-
     // --settings-dir, as given (empty: not given).
     std::string settings_dir;
     // --trace: the file that records what goes over the serial line (empty: no trace).
@@ -27,15 +21,6 @@ class Context {
 
     // The folder of the port settings file: --settings-dir, else the usual places.
     std::filesystem::path settings_folder() const;
-
-    // The Qt application the Qt host needs, made on first use: commands that do not touch a
-    // serial port (simulate) run without Qt and its threads.
-    void start_qt();
-
-  private:
-    int& argc_;
-    char** argv_;
-    std::unique_ptr<QCoreApplication> qt_;
 };
 
 // A command-line text as a path: on POSIX its bytes as they are, on Windows UTF-8.

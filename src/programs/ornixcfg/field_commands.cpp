@@ -19,7 +19,7 @@
 #include "app/window/catalogue.h"
 #include "base/platform/text.h"
 #include "domain/defaults/editor_fields.h"
-#include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/file_arguments.h"
 #include "programs/ornixcfg/messages.h"
 
@@ -104,7 +104,7 @@ int import_command(const std::string& file, const std::string& output) {
 
 // The serial ports the system lists now, by device. ORNIX_PORT_LISTING names a file of device
 // paths, one per line, read instead: for trying detect (and testing it) without plugging.
-std::set<std::string> listed_devices(hosts::QtHost& host) {
+std::set<std::string> listed_devices() {
     std::set<std::string> devices;
     if (const char* listing = std::getenv("ORNIX_PORT_LISTING")) {
         std::ifstream in(listing);
@@ -113,7 +113,7 @@ std::set<std::string> listed_devices(hosts::QtHost& host) {
         }
         return devices;
     }
-    for (const auto& info : host.list_ports()) devices.insert(info.device);
+    for (const auto& info : serial_ports()) devices.insert(info.device);
     return devices;
 }
 
@@ -125,21 +125,19 @@ bool stdin_is_terminal() {
 #endif
 }
 
-int detect_command(Context& context, double wait_seconds) {
-    context.start_qt();
-    hosts::QtHost host;
+int detect_command(double wait_seconds) {
     if (stdin_is_terminal()) {
         std::cerr << "Unplug the tracker's cable (or leave it unplugged) and press Enter"
                   << std::flush;
         std::string line;
         std::getline(std::cin, line);
     }
-    const auto before = listed_devices(host);
+    const auto before = listed_devices();
     std::cerr << "Now plug it in: waiting up to " << wait_seconds << " s for a new port\n";
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(wait_seconds);
     for (;;) {
-        for (const auto& device : listed_devices(host)) {
+        for (const auto& device : listed_devices()) {
             if (before.contains(device)) continue;
             std::cout << device << '\n';
             return kExitDone;
@@ -218,7 +216,7 @@ auto* detect = app.add_subcommand(
 detect->add_option("--wait", *wait, "seconds to wait for the new port (default 60)")
     ->type_name("S")
     ->check(CLI::PositiveNumber);
-detect->callback([&context, wait] { context.exit_code = detect_command(context, *wait); });
+detect->callback([&context, wait] { context.exit_code = detect_command(*wait); });
 }  // namespace ornix::programs
 
 }  // namespace ornix::programs

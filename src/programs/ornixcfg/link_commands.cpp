@@ -1,5 +1,6 @@
 #include "programs/ornixcfg/link_commands.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,7 +22,7 @@
 #include "app/window/main_window.h"
 #include "base/platform/text.h"
 #include "domain/settings/port_settings.h"
-#include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/file_arguments.h"
 #include "programs/ornixcfg/messages.h"
@@ -53,10 +54,8 @@ bool read_tracker(Session& s, const std::string& port) {
     return s.run([&s] { return app::read_config(s.program); });
 }
 
-int ports_command(Context& context) {
-    context.start_qt();
-    hosts::QtHost host;
-    for (const auto& info : host.list_ports()) {
+int ports_command() {
+    for (const auto& info : serial_ports()) {
         std::cout << info.name << '\t' << info.device << '\t' << app::port_details(info);
         if (!info.accessible) std::cout << " [" << base::to_utf8(app::no_access_hint(info)) << ']';
         std::cout << '\n';
@@ -155,6 +154,10 @@ int write_command(Context& context, const PortOptions& options) {
 }
 
 #ifndef _WIN32
+constexpr const char* kSimulateHelp =
+    "run a virtual tracker on a pseudo-terminal for trying the other commands without one; "
+    "prints its device path (use it as --port) and runs until stopped";
+
 int simulate_command(const std::string& link) {
     // Taken by sigwait below; blocked before the tracker's thread starts, so it inherits that.
     sigset_t stop_signals;
@@ -176,6 +179,10 @@ int simulate_command(const std::string& link) {
     return kExitDone;
 }
 #else
+constexpr const char* kSimulateHelp =
+    "not on Windows: the virtual tracker needs a pseudo-terminal, which Windows lacks (run it "
+    "on Linux)";
+
 int simulate_command(const std::string&) {
     print_error("the virtual tracker needs pseudo-terminals, which this system lacks");
     return kExitFailed;
@@ -185,10 +192,17 @@ int simulate_command(const std::string&) {
 }  // namespace
 
 // Read Config keeps "COMn" (and, on POSIX, an absolute device path) and quietly uses COM1 for
-// anything else; on the command line a mistyped port is an error instead, and a relative
-// path is made absolute.
+// anything else; on the command line a mistyped port is an error instead, a relative path is
+// made absolute, and "com5" is COM5, as Windows takes its port names in any case.
 std::string check_port(std::string& port) {
-    if (is_com_name(port)) return {};
+    std::string com_name = port;
+    for (std::size_t i = 0; i < 3 && i < com_name.size(); ++i) {
+        com_name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(com_name[i])));
+    }
+    if (is_com_name(com_name)) {
+        port = com_name;
+        return {};
+    }
 #ifdef _WIN32
     return "expected COMn";
 #else
@@ -238,7 +252,7 @@ std::optional<std::string> command_port(const Context& context, const std::strin
 void register_link_commands(CLI::App& app, Context& context) {
     auto* ports = app.add_subcommand(
         "ports", "list the serial ports found, one per line: NAME<TAB>DEVICE<TAB>DESCRIPTION");
-    ports->callback([&context] { context.exit_code = ports_command(context); });
+    ports->callback([&context] { context.exit_code = ports_command(); });
 
     auto read_options = std::make_shared<PortOptions>();
     auto* read =
@@ -274,10 +288,7 @@ void register_link_commands(CLI::App& app, Context& context) {
         [&context, write_options] { context.exit_code = write_command(context, *write_options); });
 
     auto link = std::make_shared<std::string>();
-    auto* simulate = app.add_subcommand(
-        "simulate",
-        "run a virtual tracker on a pseudo-terminal for trying the other commands without one; "
-        "prints its device path (use it as --port) and runs until stopped");
+    auto* simulate = app.add_subcommand("simulate", kSimulateHelp);
     simulate->add_option("--link", *link, "also make PATH a symbolic link to the device")
         ->type_name("PATH");
     simulate->callback([&context, link] { context.exit_code = simulate_command(*link); });

@@ -4,12 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "base/platform/text.h"
 #include "domain/settings/port_settings.h"
 #include "programs/ornixcfg/messages.h"
@@ -17,23 +11,6 @@
 namespace ornix::programs {
 
 namespace {
-
-bool stderr_is_terminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return ::isatty(STDERR_FILENO) != 0;
-#endif
-}
-
-// SIGINT or SIGTERM, once caught: the running exchange ends at its next step.
-volatile std::sig_atomic_t caught_signal = 0;
-
-extern "C" void catch_stop_signal(int sig) {
-    caught_signal = sig;
-    // A second one ends the program at once.
-    std::signal(sig, SIG_DFL);
-}
 
 // What the status line shows when nothing answered the handshake.
 constexpr std::u16string_view kConnectionFails = u"Connection fails";
@@ -54,10 +31,6 @@ std::string status_lines(std::u16string_view text) {
 std::filesystem::path Context::settings_folder() const {
     if (settings_dir.empty()) return domain::settings_folder(std::nullopt);
     return domain::settings_folder(path_argument(settings_dir));
-}
-
-void Context::start_qt() {
-    if (!qt_) qt_ = std::make_unique<QCoreApplication>(argc_, argv_);
 }
 
 std::filesystem::path path_argument(const std::string& text) {
@@ -98,40 +71,39 @@ std::string CountingPort::read_all() {
 }
 
 void CliHost::process_events_until(std::uint32_t deadline_ms) {
-    qt_.process_events_until(deadline_ms);
+    host_.process_events_until(deadline_ms);
     if (after_wait) after_wait();
 }
 
 // ---- Session ----
 
 Session::Session(Context& context, std::string task)
-    : qt_started_(context),
+    : console_(open_console()),
+      host(console_->host()),
       program(host, context.settings_folder()),
       task_(std::move(task)),
       // Side by side, several progress lines redrawn in place on one terminal garble each
       // other: there each status line stands on its own.
-      progress_(stderr_is_terminal() && !quiet() && !port_prefix_wanted()),
+      progress_(progress_line_shown() && !quiet() && !port_prefix_wanted()),
       started_ms_(host.now_ms()) {
     program.window.status_line.on_update.connect([this] { echo_status(); });
     if (!context.trace_file.empty()) {
-        host.start_trace(base::trace_file_sink(path_argument(context.trace_file)));
+        console_->start_trace(base::trace_file_sink(path_argument(context.trace_file)));
     }
     host.after_wait = [this] {
-        if (caught_signal != 0) program.request_stop();
+        if (console_->stop_signal() != 0) program.request_stop();
         if (progress_) draw_progress();
     };
-    caught_signal = 0;
-    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, catch_stop_signal);
 }
 
 bool Session::run(const std::function<app::Outcome()>& dialogue) {
-    outcome_ = caught_signal == 0 ? dialogue() : app::Outcome::stopped();
+    outcome_ = console_->stop_signal() == 0 ? dialogue() : app::Outcome::stopped();
     return outcome_.ok();
 }
 
 int Session::failure_exit(const char* after_signal_note) {
     clear_progress();
-    const int sig = caught_signal;
+    const int sig = console_->stop_signal();
     if (sig == 0) {
         // The status texts above are the window's account; this line is the verdict, and
         // with --quiet the only word.
@@ -174,7 +146,6 @@ std::u16string Session::failure_text() {
 
 Session::~Session() {
     clear_progress();
-    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
 }
 
 void Session::echo_status() {

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/program/program.h"
 #include "base/platform/host.h"
-#include "hosts/qt/qt_host.h"
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/context.h"
 
 namespace ornix::programs {
 
-// The Qt serial port, counting the bytes that pass for the progress line.
+// The host's serial port, counting the bytes that pass for the progress line.
 class CountingPort : public base::SerialPort {
   public:
     explicit CountingPort(base::SerialPort& port);
@@ -42,14 +44,16 @@ class CountingPort : public base::SerialPort {
     base::SerialPort& port_;
 };
 
-// The host of the command-line tool: the Qt host. The commands name their files, so no file
-// dialog is ever shown, and a question is answered No.
+// The host of the command-line tool: the console's host. The commands name their files, so no
+// file dialog is ever shown, and a question is answered No.
 class CliHost : public base::Host {
   public:
-    std::uint32_t now_ms() override { return qt_.now_ms(); }
+    explicit CliHost(base::Host& host) : host_(host), port_(host.serial()) {}
+
+    std::uint32_t now_ms() override { return host_.now_ms(); }
     void process_events_until(std::uint32_t deadline_ms) override;
     CountingPort& serial() override { return port_; }
-    std::vector<base::PortInfo> list_ports() override { return qt_.list_ports(); }
+    std::vector<base::PortInfo> list_ports() override { return host_.list_ports(); }
     base::FileDialogResult save_dialog(const base::FileDialogRequest&) override {
         return std::nullopt;
     }
@@ -59,25 +63,26 @@ class CliHost : public base::Host {
     void ask_yes_no(const std::u16string&, std::function<void(bool)> answered) override {
         answered(false);
     }
-    [[noreturn]] void terminate() override { qt_.terminate(); }
-    void start_trace(base::SerialTrace::Sink sink) { qt_.start_trace(std::move(sink)); }
+    [[noreturn]] void terminate() override {
+        host_.terminate();
+        // Not reached; a call through the interface does not tell the compiler so.
+        std::abort();
+    }
 
     // Runs after every stretch of waiting.
     std::function<void()> after_wait;
 
   private:
-    hosts::QtHost qt_;
-    CountingPort port_{qt_.serial()};
+    base::Host& host_;
+    CountingPort port_;
 };
 
 // One run of the window logic on the command line: the program on the command-line host, its
 // status line echoed to stderr as it changes, and, on a terminal, a progress line below it
 // while a dialogue waits.
 class Session {
-    // Made first: the Qt host needs the Qt application.
-    struct QtStarted {
-        explicit QtStarted(Context& context) { context.start_qt(); }
-    } qt_started_;
+    // Made first: the host and the stop request come from it.
+    std::unique_ptr<Console> console_;
 
   public:
     // task names the command on the progress line.
@@ -90,7 +95,7 @@ class Session {
     app::Program program;
 
     // Runs a dialogue (app/dialogues); true when it ended in success. After SIGINT or SIGTERM
-    // nothing more is started.
+    // (Ctrl+C on Windows) nothing more is started.
     bool run(const std::function<app::Outcome()>& dialogue);
     // How the last dialogue ended.
     const app::Outcome& outcome() const { return outcome_; }

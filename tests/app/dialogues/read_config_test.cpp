@@ -248,7 +248,7 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         app::Outcome::Kind outcome;
         bool loaded = true;  // the editor from a file, else as at start-up
     };
-    const std::uint32_t kDisp = 3709;  // the first DISP of a tracker answering the third SETUP
+    constexpr std::uint32_t kDisp = 3709;  // the first DISP of a tracker answering the third SETUP
     const Case cases[] = {
         {"port cannot be opened",
          {},
@@ -264,14 +264,14 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         {"no record after DISP", {.answer_disp = false}, nullptr, app::Outcome::Kind::failed},
         {"device gone among the records",
          {},
-         [kDisp](VirtualHost& h, app::Program&) {
+         [](VirtualHost& h, app::Program&) {
              h.schedule(kDisp + 150, [&h] { h.serial().vanish(); });
          },
          app::Outcome::Kind::port_lost},
         // The GPRS login of record 29 came too: put back as it was, no passcode computed for it.
         {"device gone after the records",
          {.records = with_record("29=AB1CDE-12")},
-         [kDisp](VirtualHost& h, app::Program& p) {
+         [](VirtualHost& h, app::Program& p) {
              h.schedule(kDisp + 900, [&h, &p] {
                  EXPECT_EQ(p.window.gprs_callsign.text(), u"AB1CDE");
                  h.serial().vanish();
@@ -281,7 +281,7 @@ TEST(ReadConfigFailures, LeaveTheEditorAsItWas) {
         // Lists that take only their items showed none, and show none again.
         {"device gone among the records, nothing loaded before",
          {},
-         [kDisp](VirtualHost& h, app::Program& p) {
+         [](VirtualHost& h, app::Program& p) {
              h.schedule(kDisp + 400, [&h, &p] {
                  EXPECT_EQ(p.window.ptt_delay.text(), u"300ms");
                  h.serial().vanish();

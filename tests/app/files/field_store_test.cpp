@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/files/config_file.h"
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 using domain::Field;
 using test::differences;
 using test::settings_of;
+using namespace std::string_view_literals;
 
 test::Settings settings_of_fields(const domain::FieldIo& io) {
     test::Settings out;
@@ -67,7 +69,7 @@ TEST(FieldStore, LoadsOddLinesAsTheWindowDoes) {
         "08= 0030x\r\n09=  padded  \r\n10=" + std::string(60, 'c') + "\r\n",
         "16=  144.64  \r\n18=1234567890123456789012345\r\n25= WIDE1 7\r\n26=0\r\n",
         "28=9111910100010991\r\n28=3101510010120003\r\n29=AB-CD-7\r\n30=007\r\n",
-        std::string("15=1POS\0tail\r\n09=a\nb\r\n31= euro \r\n", 36),
+        std::string("15=1POS\0tail\r\n09=a\nb\r\n31= euro \r\n"sv),
     };
     test::TempFolder folder;
     int n = 0;

@@ -99,25 +99,42 @@ class Environment {
 #endif
     }
 
-    static constexpr const char* kNames[] = {"ORNIX_SETTINGS_DIR", "XDG_CONFIG_HOME", "HOME"};
+    static constexpr const char* kNames[] = {"ORNIX_SETTINGS_DIR", "XDG_CONFIG_HOME", "HOME",
+                                             "APPDATA"};
 
   private:
     std::vector<std::optional<std::string>> saved_;
 };
 
 #ifdef _WIN32
-TEST(SettingsFolderTest, BesideTheProgramUnlessChosen) {
+TEST(SettingsFolderTest, InTheUsersApplicationDataUnlessChosen) {
     const Environment environment;
     Environment::set("XDG_CONFIG_HOME", "C:\\xdg");
     Environment::set("HOME", "C:\\home");
     Environment::set("ORNIX_SETTINGS_DIR", std::nullopt);
-    const std::filesystem::path beside = settings_folder(std::nullopt);
-    EXPECT_TRUE(std::filesystem::exists(beside / "ornix_tests.exe")) << beside;
-    EXPECT_EQ(settings_file(beside), beside / "VURComm.ini");
+    Environment::set("APPDATA", "C:\\Users\\u\\AppData\\Roaming");
+    EXPECT_EQ(settings_folder(std::nullopt), "C:\\Users\\u\\AppData\\Roaming\\ornix-config");
+    EXPECT_EQ(settings_file("C:\\cfg"), std::filesystem::path("C:\\cfg\\VURComm.ini"));
 
     Environment::set("ORNIX_SETTINGS_DIR", "D:\\ornix");
     EXPECT_EQ(settings_folder(std::nullopt), "D:\\ornix");
     EXPECT_EQ(settings_folder("E:\\cfg"), "E:\\cfg");
+
+    // Without a usable %APPDATA%, beside the program.
+    Environment::set("ORNIX_SETTINGS_DIR", std::nullopt);
+    for (const auto& app_data : {std::optional<std::string>(), std::optional<std::string>("rel")}) {
+        Environment::set("APPDATA", app_data);
+        const std::filesystem::path beside = settings_folder(std::nullopt);
+        EXPECT_TRUE(std::filesystem::exists(beside / "ornix_tests.exe")) << beside;
+    }
+}
+
+// A folder name outside the system's code page arrives whole.
+TEST(SettingsFolderTest, VariablesAreReadInUtf16) {
+    const Environment environment;
+    Environment::set("ORNIX_SETTINGS_DIR", std::nullopt);
+    ASSERT_EQ(::_wputenv_s(L"ORNIX_SETTINGS_DIR", L"C:\\\u0436\u00e9\u6f22"), 0);
+    EXPECT_EQ(settings_folder(std::nullopt).wstring(), L"C:\\\u0436\u00e9\u6f22");
 }
 #else
 TEST(SettingsFolderTest, OverrideThenVariablesThenHome) {

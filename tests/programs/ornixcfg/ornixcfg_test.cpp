@@ -248,6 +248,8 @@ TEST(Ornixcfg, UsageErrorsExitWithTwo) {
         {{"gprs", "read"}, "ornixcfg: no --port given, and no port is kept in " + kept},
         {{"read", "--port", "ttyUSB0"}, "ornixcfg: --port: expected a device path"},
         {{"write", "--port", "COM1"}, "ornixcfg: FILE is required"},
+        // A port name in any case, as Windows takes it, passes the port check.
+        {{"write", "--port", "com1"}, "ornixcfg: FILE is required"},
         {{"frobnicate"}, "ornixcfg: unknown command"},
     };
     for (const auto& [args, message] : cases) {

@@ -1,7 +1,6 @@
-// ornixcfg: the window's dialogues on the command line.
+// ornixcfg: the window's dialogues on the command line. The entry point is the host's
+// (console.h).
 #include <CLI/CLI.hpp>
-
-#include <QtGlobal>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +11,7 @@
 
 #include "app/files/config_file.h"
 #include "base/platform/text.h"
+#include "programs/ornixcfg/console.h"
 #include "programs/ornixcfg/context.h"
 #include "programs/ornixcfg/field_commands.h"
 #include "programs/ornixcfg/file_commands.h"
@@ -78,19 +78,23 @@ int usage_error(const CLI::App& app, const CLI::ParseError& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    using namespace ornix::programs;
+namespace ornix::programs {
+
+int run(int argc, char** argv) {
+    const SystemTexts system = system_texts();
     // A file may be anywhere: its name alone does not say which one is meant.
     ornix::app::set_file_naming(ornix::app::FileNaming::path);
-    Context context(argc, argv);
+    Context context;
     CLI::App app("ornixcfg: configuration tool for the ORNIX APRS tracker", "ornixcfg");
     app.require_subcommand(1);
+    // Options start with '-' on every system: a path such as /dev/ttyUSB0 is never one.
+    app.allow_windows_style_options(false);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
     // The options before the command may follow it too (ornixcfg read --quiet), as users type.
     app.fallthrough();
-    app.add_option("--settings-dir", context.settings_dir,
-                   "folder of the port settings file VURComm.ini (default: $ORNIX_SETTINGS_DIR, "
-                   "else $XDG_CONFIG_HOME/ornix-config, else ~/.config/ornix-config)")
+    app.add_option(
+           "--settings-dir", context.settings_dir,
+           "folder of the port settings file VURComm.ini (default: " + system.settings_folder + ")")
         ->type_name("DIR");
     app.add_option("--trace", context.trace_file,
                    "record every chunk that goes over the serial line in FILE: time in seconds, "
@@ -99,24 +103,15 @@ int main(int argc, char** argv) {
     app.add_flag_callback("--quiet", set_quiet,
                           "print only errors on standard error, not the status texts and the "
                           "progress");
-    app.set_version_flag("--version", [] {
-        return std::string("ornixcfg " ORNIX_VERSION " (Qt ") + qVersion() + ")";
-    });
+    app.set_version_flag("--version", "ornixcfg " ORNIX_VERSION " (" + system.version + ")");
     app.footer(
         "Each command runs what the desktop program's buttons run, with the same bytes and pauses\n"
-        "on the serial line; the status texts the window would show go to standard error.\n"
-#ifdef _WIN32
-        "PORT is a port name: COM1, COM2, ...\n"
-#else
-        "PORT is a device path (/dev/ttyUSB0, /dev/pts/3) or COMn (COM1 is /dev/ttyS0).\n"
-#endif
+        "on the serial line; the status texts the window would show go to standard error.\n" +
+        system.port_names +
         "Without --port, the port the last command used (kept in VURComm.ini).\n"
         "A FILE of - is standard input; -o - (or no -o) is standard output.\n"
-        "Errors begin with \"ornixcfg: \"; --quiet leaves only them on standard error.\n"
-#ifdef __linux__
-        "A port that cannot be opened for lack of permission: add your user to the dialout\n"
-        "group (sudo usermod -aG dialout $USER) and log in again.\n"
-#endif
+        "Errors begin with \"ornixcfg: \"; --quiet leaves only them on standard error.\n" +
+        system.port_access +
         "Exit status: 0 done, 1 the operation failed (the reason is on standard error),\n"
         "2 usage error. 'ornixcfg COMMAND --help' describes a command.");
     register_link_commands(app, context);
@@ -135,3 +130,5 @@ int main(int argc, char** argv) {
     }
     return context.exit_code;
 }
+
+}  // namespace ornix::programs
