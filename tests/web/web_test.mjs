@@ -204,6 +204,9 @@ describe('the page', () => {
     // Help on focus, in the hint line.
     await page.getByRole('textbox', { name: 'Low speed' }).focus();
     await waitStatus(page, /^Low speed : 1-999 km\/h {2}default 10$/);
+    // It gives way to what stood before when the focus moves on.
+    await page.getByRole('textbox', { name: 'Low speed' }).blur();
+    await waitStatus(page, /^$/);
     // Typing goes through each field's key hook and limit; the title marks the edits.
     const callsign = page.locator('#c-callsign');
     await callsign.click();
