@@ -222,18 +222,17 @@ TEST_F(Backups, NamesNotTheProgramsOwnAreLeftAlone) {
 TEST_F(Backups, AreListedNewestFirstByTheirNamesNumbersCountingAsNumbers) {
     const fs::path backups = folder.path() / "backups";
     fs::create_directories(backups);
-    for (const char* name : {"20240101T000000.000Z-10.ini", "20240101T000000.000Z.ini",
-                             "20240101T000000.000Z-9.ini", "20230101T000000.000Z-2.ini",
-                             "keep me.ini", "20240101T000000.000Z-01.ini"}) {
+    for (const char* name :
+         {"20240101T000000.000Z-10.ini", "20240101T000000.000Z.ini", "20240101T000000.000Z-9.ini",
+          "20230101T000000.000Z-2.ini", "keep me.ini", "20240101T000000.000Z-01.ini"}) {
         write_bytes(backups / name, "x");
     }
     fs::create_directory(backups / "20250101T000000.000Z.ini");  // a folder is no backup
 
     EXPECT_EQ(app::list_backups(program),
-              (std::vector<fs::path>{backups / "20240101T000000.000Z-10.ini",
-                                     backups / "20240101T000000.000Z-9.ini",
-                                     backups / "20240101T000000.000Z.ini",
-                                     backups / "20230101T000000.000Z-2.ini"}));
+              (std::vector<fs::path>{
+                  backups / "20240101T000000.000Z-10.ini", backups / "20240101T000000.000Z-9.ini",
+                  backups / "20240101T000000.000Z.ini", backups / "20230101T000000.000Z-2.ini"}));
 }
 
 TEST_F(Backups, TheNewestIsKeptEvenBehindBackupsFromTheFuture) {
