@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Delivery, as CI runs it after scripts/test.sh on a fresh Debian machine:
-#   1. the two Debian packages (ornixcfg, ornix-config) from a Release build with Debian's
-#      hardening flags, warnings as errors and no tests (build-package); lintian on them must
-#      print no error and no warning; the metainfo and the desktop file validated;
+#   1. the two Debian packages (ornixcfg, ornix-config, which carries the browser page) from a
+#      Release build with Debian's hardening flags, warnings as errors and no tests
+#      (build-package); lintian on them must print no error and no warning; the metainfo and
+#      the desktop file validated;
 #   2. the Windows build, cross-built with mingw-w64 (build-windows): the headless core and its
 #      test suite, run under wine; ornixcfg.exe (bin/) and its zip;
 #   3. the Windows console host and ornixcfg.exe under wine, end to end against the Linux
@@ -21,13 +22,16 @@ scripts/install_packages.sh build-essential cmake ninja-build pkg-config qt6-bas
   desktop-file-utils bsdextrautils libgtest-dev g++-mingw-w64-x86-64-posix wine64 \
   librsvg2-bin icoutils
 
+step "the browser page, for the ornix-config package"
+scripts/web.sh --build-only
+
 step "Debian packages"
 # The flags Debian builds its packages with: fortify, stack protector, relro, bindnow.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DORNIX_WEB_SITE="$root/build/web/site" >/dev/null
 cmake --build build-package -j"$jobs"
 rm -f build-package/*.deb
 (cd build-package && cpack >/dev/null)
