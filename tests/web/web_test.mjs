@@ -394,10 +394,13 @@ function designed() {
 }
 
 // The page's writes equal the desktop's, byte for byte and speed for speed, and keep the
-// designed pauses: never shorter (the clocks round to a millisecond), and no more than
-// `slack` ms longer. After the reopening at the other speed the pause is counted from the
+// designed pauses: no more than `early` ms shorter and no more than `slack` ms longer. A write
+// is stamped when the stream hands it on, which a busy page does a few ms after the program
+// wrote it and began its pause, so the following gap can look that much short; a pause missed
+// or cut short is far more. The exact pauses are checked on the virtual clock. After the reopening at the other speed the pause is counted from the
 // open, as the port's own closing and opening take what they take.
 function assertSameWrites(line, desktop, design, slack) {
+  const early = 10;
   const page = line.writes;
   const shape = (writes) => writes.map((w) => `${w.baud} ${w.bytes.toString('hex')}`);
   assert.deepEqual(shape(page), shape(desktop));
@@ -409,10 +412,10 @@ function assertSameWrites(line, desktop, design, slack) {
     if (page[i].baud !== page[i - 1].baud) {
       gap = page[i].at - line.opens.filter((at) => at < page[i].at).pop();
       expected = writes[i].at - design.filter((e) => e.kind === 'open' && e.at <= writes[i].at).pop().at;
-      assert.ok(gap >= expected - 2, `write ${i} ${gap.toFixed(1)} ms after the open, designed ${expected}`);
+      assert.ok(gap >= expected - early, `write ${i} ${gap.toFixed(1)} ms after the open, designed ${expected}`);
       continue;
     }
-    assert.ok(gap >= expected - 2 && gap <= expected + slack,
+    assert.ok(gap >= expected - early && gap <= expected + slack,
       `pause before write ${i} (${page[i].bytes}): ${gap.toFixed(1)} ms, designed ${expected} ms`);
   }
 }
