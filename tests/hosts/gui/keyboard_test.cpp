@@ -154,7 +154,11 @@ TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
     const QString typed = QString::fromStdU16String((settings.path() / "mine").u16string());
     when_shown<QFileDialog>([typed](QFileDialog* dialog) {
-        dialog->selectFile(typed);
+        // Typed into the name box: selectFile computes the name against the folder the dialog
+        // may still be loading, and can leave the box empty, so that accept opens the folder.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
         static_cast<QDialog*>(dialog)->accept();
     });
     QTest::mouseClick(widget("save_file_button"), Qt::LeftButton);
@@ -167,7 +171,10 @@ TEST_F(GuiTest, TheTitleMarksAnEditorThatHoldsEdits) {
     // still goes.
     QTest::keyClicks(comment, "!");
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isWindowModified(); }));
-    when_shown<QFileDialog>([](QFileDialog* dialog) {
+    when_shown<QFileDialog>([&saved](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdU16String(saved.u16string()));
         // The dialog asks before replacing the file: Yes.
         when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         static_cast<QDialog*>(dialog)->accept();
