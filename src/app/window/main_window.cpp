@@ -4,6 +4,8 @@
 
 #include "app/window/reactions.h"
 #include "app/window/window_reactions.h"
+#include "base/platform/host.h"
+#include "base/platform/text.h"
 
 namespace ornix::app {
 
@@ -210,6 +212,16 @@ bool MainWindow::build() {
         by_name_.emplace(spec.name, std::move(control));
     }
     return true;
+}
+
+void MainWindow::run_action(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const base::ControlError& error) {
+        show_status(base::from_utf8(error.what()));
+    } catch (const base::PortError& error) {
+        show_status(base::from_utf8(error.what()));
+    }
 }
 
 }  // namespace ornix::app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,6 +123,10 @@ class MainWindow : public domain::FieldIo {
     void show_passing(std::u16string text);
     // The last result again, if the passing text still stands.
     void withdraw_passing();
+
+    // Runs what a view's control asked for. A refusal or a port error goes to the status line:
+    // it must not unwind through the host's event loop.
+    void run_action(const std::function<void()>& action);
 
   private:
     bool build();

@@ -16,8 +16,6 @@
 #include <utility>
 
 #include "app/window/presentation.h"
-#include "base/platform/host.h"
-#include "base/platform/text.h"
 #include "hosts/gui/model_widgets.h"
 #include "hosts/gui/reading_order.h"
 #include "hosts/gui/scrolled_form.h"
@@ -347,14 +345,7 @@ void WindowView::act(bool dialogue, const std::function<void()>& action) {
             }
         }
     } busy(*this, dialogue);
-    try {
-        action();
-    } catch (const base::ControlError& error) {
-        // A refusal must not unwind through the event loop; the status line tells it.
-        window_.show_status(base::from_utf8(error.what()));
-    } catch (const base::PortError& error) {
-        window_.show_status(base::from_utf8(error.what()));
-    }
+    window_.run_action(action);
 }
 
 }  // namespace ornix::hosts

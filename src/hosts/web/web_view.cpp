@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "app/window/catalogue.h"
-#include "base/platform/host.h"
 #include "base/platform/text.h"
 #include "hosts/web/json.h"
 
@@ -325,13 +324,7 @@ void WebView::act(bool dialogue, const std::function<void()>& action) {
             if (on && --view.busy_depth_ == 0) view.progress_dirty_ = true;
         }
     } busy(*this, dialogue);
-    try {
-        action();
-    } catch (const base::ControlError& error) {
-        window_.show_status(base::from_utf8(error.what()));
-    } catch (const base::PortError& error) {
-        window_.show_status(base::from_utf8(error.what()));
-    }
+    window_.run_action(action);
 }
 
 void WebView::take(const PageEvent& event) {
