@@ -95,7 +95,8 @@ void exit_answered(Line& l, bool yes) {
 
 std::u16string last_attempt_failed() {
     return u"Please restart ORNIX......Connection 30/30Times......\r\nConnection fails\r\n"
-           u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+           u"No tracker answered: check the port and cable, switch the tracker off and on when "
+           u"asked, try "
            u"ornixcfg detect";
 }
 

@@ -269,7 +269,7 @@ describe('the page', () => {
     await waitStatus(page, /Please restart ORNIX/);
     assert.equal(await read.textContent(), 'Stop');
     await read.click();
-    await waitStatus(page, /Connection fails\r?\nNo answer: check the port/);
+    await waitStatus(page, /Connection fails\r?\nNo tracker answered: check the port/);
     await page.waitForFunction(() => document.getElementById('c-read_button').textContent === 'Read Config');
     assert.equal(await page.locator('#c-write_button').isEnabled(), false);
     await page.close();

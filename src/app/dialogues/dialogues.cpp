@@ -174,9 +174,10 @@ struct BeforeRead {
     std::optional<std::string> edits;  // the file form
 };
 
-// What to check when nothing answered at all; one line, below the two the read leaves.
-constexpr std::u16string_view kNothingAnswered =
-    u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+// What to check when no tracker answered the handshake (nothing did, or something else did);
+// one line, below the two the read leaves.
+constexpr std::u16string_view kNoTrackerAnswered =
+    u"No tracker answered: check the port and cable, switch the tracker off and on when asked, try "
     u"ornixcfg detect";
 
 // The status line, Write Config and the backups, from how the read ended. A read that brought
@@ -221,7 +222,7 @@ void show_read(Program& p, const Outcome& outcome, const BeforeRead& before,
     const bool unanswered = progress.setup_sent && !progress.setup_answered;
     if (unanswered &&
         (outcome.kind == Outcome::Kind::failed || outcome.kind == Outcome::Kind::stopped)) {
-        append_line(w, kNothingAnswered);
+        append_line(w, kNoTrackerAnswered);
     }
     if (replaced && before.edits) write_backup(p, *before.edits);
     if (outcome.ok()) {

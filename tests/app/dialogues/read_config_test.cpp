@@ -37,7 +37,7 @@ std::u16string attempt_text(int n) {
 }
 
 constexpr std::u16string_view kNothingAnswered =
-    u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+    u"No tracker answered: check the port and cable, switch the tracker off and on when asked, try "
     u"ornixcfg detect";
 
 std::size_t backups(const app::Program& p) {

@@ -62,7 +62,8 @@ TEST_F(Exchanges, StopAtEveryPhaseOfAReadEndsItStopped) {
         {"preamble", 1500, 1704, u"ComPortCOM1 is Open , Connecting.....\r\nConnection fails"},
         {"handshake", 2900, 3208,
          u"Please restart ORNIX......Connection 2/30Times......\r\nConnection fails\r\n"
-         u"No answer: check the port and cable, switch the tracker off and on when asked, try "
+         u"No tracker answered: check the port and cable, switch the tracker off and on when "
+         u"asked, try "
          u"ornixcfg detect"},
         {"DISP request", 4000, 4210, u"Connection is successful\r\nConnection fails"},
         {"last 500 ms", 4500, 4711, u"Connection is successful\r\nConnection fails"},
